@@ -1,0 +1,43 @@
+#pragma once
+// TrueType fonts through SDL_ttf: open at a size, measure text, render it to pixels.
+// '#' in a text starts a new line. Without a font file it still measures (an estimate),
+// so layout code and tests work everywhere; rendering then yields nothing.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render/Renderer.h"
+
+namespace tess {
+
+class Fonts {
+ public:
+  Fonts();
+  ~Fonts();
+  Fonts(const Fonts&) = delete;
+  Fonts& operator=(const Fonts&) = delete;
+
+  /// Opens `path` at `size` (bold); on failure logs one line and returns a font that only
+  /// measures. Never returns kNone.
+  FontId open(const std::string& path, int size, bool bold = true);
+  int size(FontId f) const;
+  bool usable(FontId f) const;
+  /// Width and height of a text, all lines together.
+  int width(FontId f, const std::string& text) const;
+  int height(FontId f, const std::string& text) const;
+  int lineHeight(FontId f) const;
+  /// Renders one line of text in white as RGBA8 (alpha carries the glyph coverage).
+  bool renderLine(FontId f, const std::string& line, std::vector<uint8_t>& rgba, int& w, int& h) const;
+
+  static std::vector<std::string> splitLines(const std::string& text);
+
+ private:
+  struct Entry {
+    void* ttf = nullptr;  // TTF_Font*
+    int size = 0;
+  };
+  std::vector<Entry> fonts_;
+  bool ttfReady_ = false;
+};
+
+}  // namespace tess
