@@ -1,2 +1,38 @@
-// Placeholder until the generator lands.
-int main() { return 0; }
+// tessaly-artgen: draws every image and synthesises every sound of the game into one folder.
+// Run at build time as `tessaly-artgen <outdir>`; the output is the same on every run.
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "assets/gen/ArtOutput.h"
+#include "assets/gen/Icons.h"
+#include "assets/gen/Items.h"
+#include "assets/gen/MenuArt.h"
+#include "assets/gen/Synth.h"
+#include "assets/gen/Terrain.h"
+#include "assets/gen/Widgets.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: tessaly-artgen <outdir>\n");
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(argv[1], ec);
+  if (ec) {
+    std::fprintf(stderr, "tessaly-artgen: cannot create %s: %s\n", argv[1], ec.message().c_str());
+    return 1;
+  }
+  tess::artgen::ArtOutput out(argv[1]);
+  // Sound writes no manifest lines, so it runs beside the images; the manifest order stays fixed.
+  std::thread sound([&out] { tess::artgen::writeSounds(out); });
+  tess::artgen::drawWidgets(out);
+  tess::artgen::drawItems(out);
+  tess::artgen::drawMenuArt(out);
+  tess::artgen::drawIcons(out);
+  tess::artgen::drawTerrainTextures(out);
+  sound.join();
+  out.writeManifest();
+  return out.ok() ? 0 : 1;
+}

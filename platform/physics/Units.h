@@ -1,6 +1,7 @@
 #pragma once
-// The game speaks pixels, degrees, y downward; Box2D speaks metres, radians, y upward is
-// irrelevant to it (we keep y downward in Box2D too and flip only the angle's sense).
+// The game speaks pixels, degrees, y downward; Box2D speaks metres and radians. We keep y
+// downward in Box2D too, so its positive turn is clockwise on screen: that is the game's body
+// angle, and an image angle (counter-clockwise) is its negative.
 // 50 px a metre makes items of 60 to 400 px crates and planks of 1.2 to 8 m.
 
 namespace tess {

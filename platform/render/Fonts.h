@@ -30,14 +30,23 @@ class Fonts {
   bool renderLine(FontId f, const std::string& line, std::vector<uint8_t>& rgba, int& w, int& h) const;
 
   static std::vector<std::string> splitLines(const std::string& text);
+  /// True for the characters that end a line of text ('#', and '\n' from code).
+  static bool isLineBreak(char c) { return c == '#' || c == '\n'; }
+  /// Path of the system font found by the build (DejaVu Sans Bold).
+  static const char* fallbackPath();
 
  private:
   struct Entry {
     void* ttf = nullptr;  // TTF_Font*
     int size = 0;
   };
+  int lineWidth(const Entry& e, const char* begin, const char* end) const;
+  const Entry* entry(FontId f) const;
+
   std::vector<Entry> fonts_;
-  bool ttfReady_ = false;
+  bool ttfReady_ = false;  // SDL_ttf can be used
+  bool ttfOwned_ = false;  // we called TTF_Init, so we call TTF_Quit
+  mutable std::string scratch_;  // one line at a time for SDL_ttf, reused so measuring allocates nothing
 };
 
 }  // namespace tess

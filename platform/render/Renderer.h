@@ -73,7 +73,9 @@ class Renderer {
   /// Drops every render target (the platform may do this at any time; owners re-create).
   virtual void dropAllTargets() = 0;
 
-  /// Draws into a render target, its own pixels as coordinates, until resetTarget().
+  /// Draws into a render target, its own pixels as coordinates, until resetTarget(), which
+  /// returns to the destination and projection (camera, composite or overlay) current before.
+  /// Colour, alpha, font and alignment are not touched by either.
   virtual void setTarget(TargetId t) = 0;
   virtual void resetTarget() = 0;
   /// Clears the current destination (target, or the camera's port) to a colour.
@@ -119,9 +121,20 @@ class Renderer {
   /// Draws text in the current font, colour, alpha and alignment; '#' starts a new line.
   virtual void drawText(float x, float y, const std::string& text, float xs = 1, float ys = 1,
                         float angle = 0) = 0;
+  /// Like drawText, with a colour for each corner of the whole text block (top-left, top-right,
+  /// bottom-right, bottom-left) blended across it, and its own alpha instead of the current one.
+  virtual void drawTextColors(float x, float y, const std::string& text, float xs, float ys, float angle,
+                              Color c1, Color c2, Color c3, Color c4, float alpha) {
+    (void)c2, (void)c3, (void)c4, (void)alpha;
+    Color keep = color();
+    setColor(c1);
+    drawText(x, y, text, xs, ys, angle);
+    setColor(keep);
+  }
 
   // --- triangle lists and static buffers ---------------------------------------------
-  /// Untextured (texture kNone) or textured triangle list; 3 vertices a triangle.
+  /// Untextured (texture kNone) or textured triangle list; 3 vertices a triangle, drawn in
+  /// their own colours (the current colour and alpha do not apply), uv over the whole image.
   /// `repeat` turns texture repetition on.
   virtual void drawTriangles(const Vertex* v, int count, ImageId texture, bool repeat) = 0;
   /// A vertex buffer uploaded once and drawn many times.
@@ -137,14 +150,29 @@ class Renderer {
                                float scale) = 0;
 
   // --- shaders ------------------------------------------------------------------------
+  // The contract of a program given to createShader:
+  //  - Sources carry no #version line (one that does has it replaced): the backend puts
+  //    "#version 330 core" on desktop GL and "#version 300 es" plus default precisions on GLES,
+  //    so write the common subset (in/out, texture(), a declared fragment output).
+  //  - An empty vertex source takes the default vertex stage, which passes v_uv (vec2) and
+  //    v_color (vec4, premultiplied) to the fragment stage.
+  //  - Vertex inputs: a_pos (vec2, in the current coordinates), a_uv (vec2, 0..1 over the
+  //    texture, v = 0 at the top row), a_color (vec4, straight alpha: premultiply it).
+  //  - Uniforms set by the backend: u_proj (mat4, coordinates to clip space, model transform
+  //    included) and u_tex (sampler2D, unit 0). Every texture holds premultiplied RGBA, a white
+  //    pixel for untextured drawing; the output must be premultiplied too (blending is ONE,
+  //    ONE_MINUS_SRC_ALPHA). Any other uniform is the caller's, set through setUniform.
   /// Compiles a program for sprites and targets from GLSL sources; kNone on failure (logged).
   virtual ShaderId createShader(const std::string& vertex, const std::string& fragment) = 0;
   /// Sets the program used by following sprite and target draws (kNone: the default one).
   virtual void setShader(ShaderId s) = 0;
+  /// Sets a float uniform of a program: `count` values for a float, vec2, vec3 or vec4, or for a
+  /// float array (as many elements as given). Unknown names and ids are ignored.
   virtual void setUniform(ShaderId s, const std::string& name, const float* values, int count) = 0;
 
   // --- read-back ------------------------------------------------------------------------
-  /// Reads the last finished frame as RGBA8 rows, top row first (empty on the null backend).
+  /// Reads the last finished frame (the window after endFrame) as RGBA8 rows, top row first;
+  /// w and h are the window's pixels. Empty on the null backend.
   virtual std::vector<uint8_t> readPixels(int& w, int& h) = 0;
 
   virtual const RenderStats& stats() const = 0;

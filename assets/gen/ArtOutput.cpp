@@ -1,0 +1,63 @@
+#include "assets/gen/ArtOutput.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace tess::artgen {
+
+namespace {
+// Origins are whole pixels almost always; keep the manifest free of needless decimals.
+std::string number(double v) {
+  char buf[32];
+  if (std::abs(v - std::round(v)) < 1e-9)
+    std::snprintf(buf, sizeof buf, "%d", int(std::lround(v)));
+  else
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+}  // namespace
+
+void ArtOutput::addSprite(const std::string& name, const std::string& file, int frames,
+                          double xorigin, double yorigin) {
+  std::lock_guard lock(mutex_);
+  lines_.push_back(name + " " + file + " " + std::to_string(frames) + " " + number(xorigin) + " " +
+                   number(yorigin));
+}
+
+void ArtOutput::fail(const std::string& what) {
+  std::lock_guard lock(mutex_);
+  std::fprintf(stderr, "tessaly-artgen: cannot write %s\n", what.c_str());
+  ++failures_;
+}
+
+bool ArtOutput::ok() const {
+  std::lock_guard lock(mutex_);
+  return failures_ == 0;
+}
+
+int ArtOutput::spriteCount() const {
+  std::lock_guard lock(mutex_);
+  return int(lines_.size());
+}
+
+bool ArtOutput::writeManifest() {
+  const std::string file = path("sprites.txt");
+  std::vector<std::string> lines;
+  {
+    std::lock_guard lock(mutex_);
+    lines = lines_;
+  }
+  FILE* f = std::fopen(file.c_str(), "wb");
+  if (!f) {
+    fail(file);
+    return false;
+  }
+  for (const std::string& line : lines) std::fprintf(f, "%s\n", line.c_str());
+  if (std::fclose(f) != 0) {
+    fail(file);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tess::artgen

@@ -1,0 +1,16 @@
+#pragma once
+// A picture of the dam break for looking at, written as a binary PPM (convert it to PNG with
+// any image tool): particles as discs in their colours, fixtures in grey.
+#include <string>
+
+#include "platform/particles/ParticleSystem.h"
+
+class b2World;
+
+namespace tess::bench {
+
+/// Writes the scene to a PPM file 800 pixels wide; false when the file cannot be written.
+bool writeSnapshot(const std::string& path, const b2World& world, const ParticleSystem& ps,
+                   float sceneHeight);
+
+}  // namespace tess::bench

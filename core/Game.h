@@ -1,0 +1,76 @@
+#pragma once
+// The game as the engine sees it: it registers every entity class and scene, holds the shared
+// editor state and the settings file, steps physics and liquid after the end phase, and adds the
+// game's state to the runner's dump.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Settings.h"
+#include "core/SharedState.h"
+#include "platform/app/Engine.h"
+
+namespace tess {
+
+/// Per-scene systems the game steps after the end phase (physics world, liquid world ...).
+class FrameStepper {
+ public:
+  virtual ~FrameStepper() = default;
+  virtual void stepPhysics() {}
+  virtual void stepLiquid() {}
+};
+
+class Game : public EngineClient {
+ public:
+  explicit Game(Engine& engine);
+  ~Game() override;
+
+  Engine& engine() { return engine_; }
+  SharedState& state() { return state_; }
+  const Settings& settings() const { return settings_; }
+
+  /// The world point of the primary pointer through the camera under it (topmost camera first);
+  /// without cameras, through the whole display.
+  Vec2 pointerWorld() const;
+  /// Index of the camera whose port holds the pointer (topmost first), or kNoCamera.
+  int cameraUnderPointer() const;
+
+  /// Plays the click sound at a priority.
+  void playClick(int priority);
+
+  /// The panel column's cached image must be drawn again (widgets call this when their look changes).
+  void invalidatePanelImage() { panelImageDirty_ = true; }
+  bool panelImageDirty() const { return panelImageDirty_; }
+  void clearPanelImageDirty() { panelImageDirty_ = false; }
+
+  /// Systems of the current scene that step after the end phase.
+  void setStepper(FrameStepper* s) { stepper_ = s; }
+
+  // EngineClient
+  void stepPhysics() override;
+  void stepLiquid() override;
+  void dumpState(nlohmann::json& out) override;
+  std::string overlayStats() override;
+
+  /// Extra dump sections later systems add (panel, undo, liquid ...), by key.
+  void addDumpSection(const std::string& key, std::function<void(nlohmann::json&)> f);
+
+ private:
+  Engine& engine_;
+  SharedState state_;
+  Settings settings_;
+  SoundId click_ = -1;
+  bool panelImageDirty_ = true;
+  FrameStepper* stepper_ = nullptr;
+  std::vector<std::pair<std::string, std::function<void(nlohmann::json&)>>> dumpSections_;
+};
+
+/// Registers every class and scene of the game and starts the main menu.
+std::unique_ptr<Game> installGame(Engine& engine);
+
+/// The scene names.
+inline constexpr const char* kSceneMainMenu = "tessaly_room_mainMenu";
+inline constexpr const char* kSceneSandbox = "tessaly_room_sandbox";
+
+}  // namespace tess

@@ -1,0 +1,50 @@
+#pragma once
+// Brings the platform up for one game: SDL, the window and GL context (or none), the renderer,
+// the engine and the art. The desktop loop and the headless runner both start through it.
+#include <memory>
+#include <string>
+
+#include "platform/app/Engine.h"
+
+namespace tess {
+
+class GlWindow;
+
+struct HostOptions {
+  EngineConfig engine;
+  bool gl = true;             ///< create a window with a GL context and the GL renderer
+  bool hiddenWindow = false;  ///< the runner's off-screen frames
+  std::string title = "Tessaly";
+};
+
+class Host {
+ public:
+  explicit Host(HostOptions opts);
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  Engine& engine() { return *engine_; }
+  /// False when a GL window was asked for and could not be made (the reason was logged).
+  bool glReady() const { return window_ != nullptr; }
+  GlWindow* window() { return window_.get(); }
+  /// Presents the finished frame (swaps the window; nothing headless).
+  void present();
+  /// Turns pending SDL events into input for the next frame; false when the user closed the window.
+  bool pumpEvents();
+
+ private:
+  std::unique_ptr<GlWindow> window_;
+  std::unique_ptr<Engine> engine_;
+  bool sdlVideo_ = false;
+  // Pinch tracking over the two first fingers.
+  long long finger1_ = -1, finger2_ = -1;
+  float f1x_ = 0, f1y_ = 0, f2x_ = 0, f2y_ = 0;
+  float lastDist_ = 0;
+  bool pinching_ = false;
+};
+
+/// Runs the desktop game loop at R frames per second, sleeping between frames; returns the exit code.
+int runDesktop(Host& host);
+
+}  // namespace tess

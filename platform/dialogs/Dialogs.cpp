@@ -1,0 +1,156 @@
+#include "platform/dialogs/Dialogs.h"
+
+#include "platform/input/Input.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/Renderer.h"
+
+namespace tess {
+
+namespace {
+constexpr float kCardW = 760, kCardH = 280;
+constexpr float kButtonW = 220, kButtonH = 70;
+
+Rect card() { return Rect{(kDisplayW - kCardW) / 2, (kDisplayH - kCardH) / 2, kCardW, kCardH}; }
+
+bool twoButtons(DialogKind k) { return k == DialogKind::Question || k == DialogKind::Prompt; }
+}  // namespace
+
+int Dialogs::ask(const std::string& text) {
+  int id = nextId_++;
+  open_.push_back(Open{id, DialogKind::Question, text, {}, {}});
+  return id;
+}
+
+int Dialogs::message(const std::string& text) {
+  int id = nextId_++;
+  open_.push_back(Open{id, DialogKind::Message, text, {}, {}});
+  return id;
+}
+
+void Dialogs::blockingMessage(const std::string& text) {
+  open_.push_back(Open{nextId_++, DialogKind::BlockingMessage, text, {}, {}});
+}
+
+void Dialogs::prompt(const std::string& text, const std::string& initial,
+                     std::function<void(const std::string&)> done) {
+  Open o{nextId_++, DialogKind::Prompt, text, initial, {}};
+  o.onClose = [done = std::move(done)](bool ok, const std::string& v) {
+    if (ok && done) done(v);
+  };
+  open_.push_back(std::move(o));
+}
+
+bool Dialogs::modalOpen() const {
+  for (const auto& o : open_)
+    if (o.kind == DialogKind::BlockingMessage || o.kind == DialogKind::Prompt) return true;
+  return false;
+}
+
+void Dialogs::close(size_t index, bool yes) {
+  Open o = std::move(open_[index]);
+  open_.erase(open_.begin() + long(index));
+  bool positive = yes || o.kind == DialogKind::Message || o.kind == DialogKind::BlockingMessage;
+  if (o.onClose) o.onClose(positive, o.value);
+  if (o.kind == DialogKind::Question || o.kind == DialogKind::Message)
+    answers_.push_back(DialogAnswer{o.id, o.kind, positive ? 1 : 0, o.value});
+}
+
+bool Dialogs::answerOldest(bool yes) {
+  if (open_.empty()) return false;
+  close(0, yes);
+  return true;
+}
+
+bool Dialogs::answer(int id, bool yes) {
+  for (size_t i = 0; i < open_.size(); ++i)
+    if (open_[i].id == id) {
+      close(i, yes);
+      return true;
+    }
+  return false;
+}
+
+std::vector<DialogAnswer> Dialogs::takeAnswers() {
+  std::vector<DialogAnswer> out;
+  out.swap(answers_);
+  return out;
+}
+
+Rect Dialogs::yesButton() const {
+  Rect c = card();
+  bool two = !open_.empty() && twoButtons(open_.back().kind);
+  float cx = two ? c.x + c.w * 0.3f : c.x + c.w * 0.5f;
+  return Rect{cx - kButtonW / 2, c.y + c.h - kButtonH - 24, kButtonW, kButtonH};
+}
+
+Rect Dialogs::noButton() const {
+  Rect c = card();
+  return Rect{c.x + c.w * 0.7f - kButtonW / 2, c.y + c.h - kButtonH - 24, kButtonW, kButtonH};
+}
+
+void Dialogs::handleInput(const Input& in) {
+  if (open_.empty()) return;
+  Open& top = open_.back();
+  if (top.kind == DialogKind::Prompt) {
+    top.value += in.typed();
+    if (in.keyPressed(Key::Backspace) && !top.value.empty()) {
+      // Remove one UTF-8 code point.
+      size_t i = top.value.size() - 1;
+      while (i > 0 && (uint8_t(top.value[i]) & 0xC0) == 0x80) --i;
+      top.value.erase(i);
+    }
+    if (in.keyPressed(Key::Enter)) {
+      close(open_.size() - 1, true);
+      return;
+    }
+  }
+  const PointerState& p = in.pointer();
+  if (!p.released) return;
+  if (yesButton().contains(p.x, p.y)) {
+    close(open_.size() - 1, true);
+  } else if (twoButtons(top.kind) && noButton().contains(p.x, p.y)) {
+    close(open_.size() - 1, false);
+  }
+}
+
+void Dialogs::draw(Renderer& r, const Fonts& fonts, int font) const {
+  if (open_.empty()) return;
+  const Open& top = open_.back();
+  Color keep = r.color();
+  float keepAlpha = r.alpha();
+  // Dim the game behind the dialog.
+  r.setColor(colors::black);
+  r.setAlpha(0.45f);
+  r.drawRect(0, 0, kDisplayW, kDisplayH, false);
+  r.setAlpha(0.96f);
+  Rect c = card();
+  r.drawRoundBox(c.x, c.y, c.x + c.w, c.y + c.h, Color::rgb(0x27303A), Color::rgb(0x1E242B), false);
+  r.setColor(Color::rgb(0x3A4550));
+  r.drawRoundBox(c.x, c.y, c.x + c.w, c.y + c.h, Color::rgb(0x3A4550), Color::rgb(0x3A4550), true);
+  r.setAlpha(1);
+  r.setFont(font);
+  r.setColor(Color::rgb(0xF2F5F7));
+  r.setAlign(HAlign::Center, VAlign::Middle);
+  float textY = c.y + (top.kind == DialogKind::Prompt ? 60 : 90);
+  r.drawText(c.x + c.w / 2, textY, top.text);
+  if (top.kind == DialogKind::Prompt) {
+    r.setColor(Color::rgb(0x12171C));
+    r.drawRect(c.x + 60, c.y + 100, c.x + c.w - 60, c.y + 150, false);
+    r.setColor(colors::white);
+    r.drawText(c.x + c.w / 2, c.y + 125, top.value + "_");
+  }
+  auto button = [&](Rect b, const char* label, Color face) {
+    r.drawRoundBox(b.x, b.y, b.x + b.w, b.y + b.h, face, Color::rgb(face.hex(), 255), false);
+    r.setColor(colors::white);
+    r.drawText(b.x + b.w / 2, b.y + b.h / 2, label);
+  };
+  bool two = twoButtons(top.kind);
+  button(yesButton(), top.kind == DialogKind::Question ? "Yes" : "OK", Color::rgb(0xFFB23F));
+  if (two) button(noButton(), top.kind == DialogKind::Question ? "No" : "Cancel", Color::rgb(0x4A5663));
+  (void)fonts;
+  r.setAlign(HAlign::Left, VAlign::Top);
+  r.setColor(keep);
+  r.setAlpha(keepAlpha);
+}
+
+}  // namespace tess

@@ -1,0 +1,74 @@
+#pragma once
+// In-game dialogs. Asking returns an id at once; the answer arrives in a later frame and is
+// delivered to every entity's dialog hook, each asker testing its own id. Blocking messages and
+// the text prompt are modal: while one is open the game's phases pause (drawing goes on).
+// All of them are drawn by the engine over the overlay and answered by a tap or by the runner.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Types.h"
+
+namespace tess {
+
+class Renderer;
+class Fonts;
+class Input;
+
+enum class DialogKind { Question, Message, BlockingMessage, Prompt };
+
+/// What a dialog hook receives.
+struct DialogAnswer {
+  int id = -1;
+  DialogKind kind = DialogKind::Question;
+  int status = 0;    ///< 1 = yes / acknowledged, 0 = no / dismissed
+  std::string text;  ///< the prompt's answer text
+};
+
+class Dialogs {
+ public:
+  struct Open {
+    int id;
+    DialogKind kind;
+    std::string text;
+    std::string value;  ///< prompt: the text typed so far
+    std::function<void(bool ok, const std::string& value)> onClose;  ///< blocking kinds
+  };
+
+  /// Asynchronous yes/no question; returns its id.
+  int ask(const std::string& text);
+  /// Asynchronous message with an OK button; returns its id.
+  int message(const std::string& text);
+  /// Modal message; the game pauses until it is acknowledged.
+  void blockingMessage(const std::string& text);
+  /// Modal text prompt; `done` gets the text on OK (nothing on cancel).
+  void prompt(const std::string& text, const std::string& initial,
+              std::function<void(const std::string&)> done);
+
+  /// Answers the oldest open dialog (false when none is open).
+  bool answerOldest(bool yes);
+  /// Answers a dialog by id.
+  bool answer(int id, bool yes);
+  /// Takes the answers to deliver this frame.
+  std::vector<DialogAnswer> takeAnswers();
+
+  bool anyOpen() const { return !open_.empty(); }
+  bool modalOpen() const;
+  const std::vector<Open>& open() const { return open_; }
+
+  /// Lets a tap on a dialog's buttons answer it; typed text goes to an open prompt.
+  void handleInput(const Input& in);
+  /// Draws the open dialogs (newest on top) in logical display pixels.
+  void draw(Renderer& r, const Fonts& fonts, int font) const;
+  /// Where the yes (or OK) and no buttons of the topmost dialog sit.
+  Rect yesButton() const;
+  Rect noButton() const;
+
+ private:
+  void close(size_t index, bool yes);
+  std::vector<Open> open_;
+  std::vector<DialogAnswer> answers_;
+  int nextId_ = 1;
+};
+
+}  // namespace tess

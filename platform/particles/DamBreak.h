@@ -1,0 +1,53 @@
+#pragma once
+// The dam break: the particle solver's reference scene, shared by its benchmark and its tests
+// so that both measure the same thing. The numbers are fixed so that the figures can be set
+// beside other solvers': 1 m = 10 px; a closed box 160 m wide inside and max(90, block top +
+// 15) m tall; particle radius 0.9 m, density 0.5, gravity (0, 10) m/s² at scale 0.5, damping 1;
+// one block 59 particles wide at a spacing of 1.35 m, starting 1.35 m from the inner
+// bottom-left corner; optionally dynamic boxes of half-extent 1.2 m and density 0.5 dropped in.
+// y points down, like the game: the floor is the line y = 0 and the liquid stands above it.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+
+#include "platform/particles/ParticleSystem.h"
+
+namespace tess {
+
+/// What to put into a dam break.
+struct DamBreakSetup {
+  /// Number of particles of the block.
+  int32_t particles = 16000;
+  /// Kind flags of every particle.
+  uint32_t flags = 256;
+  /// Number of dynamic boxes dropped in.
+  int32_t boxes = 0;
+};
+
+/// The fixed numbers of the dam break and the size it was built with.
+struct DamBreak {
+  static constexpr float kWidth = 160.0f;
+  static constexpr float kRadius = 0.9f;
+  static constexpr float kSpacing = 1.35f;
+  static constexpr int32_t kColumns = 59;
+  static constexpr float kDensity = 0.5f;
+  static constexpr float kGravityScale = 0.5f;
+  static constexpr float kDamping = 1.0f;
+  static constexpr float kBoxHalfExtent = 1.2f;
+  static constexpr float kBoxDensity = 0.5f;
+  static constexpr float kTimeStep = 1.0f / 60.0f;
+  /// Gravity of the world, m/s², y down.
+  static b2Vec2 gravity() { return {0.0f, 10.0f}; }
+
+  /// Inner height of the box, m.
+  float height = 90.0f;
+
+  /// Fills an empty world and particle system with the scene.
+  static DamBreak build(b2World& world, ParticleSystem& particles, const DamBreakSetup& setup);
+  /// Twice the median height of the particles above the floor, m (0 with no particles).
+  static float poolHeight(const ParticleSystem& particles);
+  /// The least pool height that counts as incompressible enough for n particles, m.
+  static float poolTarget(int32_t n) { return 0.75f * float(n) * kSpacing * kSpacing / kWidth; }
+};
+
+}  // namespace tess

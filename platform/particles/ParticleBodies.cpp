@@ -1,0 +1,166 @@
+#include "platform/particles/ParticleBodies.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/particles/ParticleTypes.h"
+#include "platform/particles/ShapeProbe.h"
+
+namespace tess {
+
+namespace {
+
+// Share of a fixture's friction that a particle of each kind feels against it: grains grip,
+// thick liquid drags a little, water slides.
+constexpr float kPowderWallFriction = 1.0f;
+constexpr float kViscousWallFriction = 0.3f;
+
+float wallFriction(uint32_t flags, float fixtureFriction) {
+  if (flags & particle_flags::kPowder) return kPowderWallFriction * fixtureFriction;
+  if (flags & particle_flags::kViscous) return kViscousWallFriction * fixtureFriction;
+  return 0.0f;
+}
+
+}  // namespace
+
+class ParticleBodies::Query : public b2QueryCallback {
+ public:
+  Query(ParticleBodies& owner, const b2AABB& box) : owner_(owner), box_(box) {}
+  bool ReportFixture(b2Fixture* f) override {
+    if (f->IsSensor()) return true;
+    const b2Shape* shape = f->GetShape();
+    const int32 children = shape->GetChildCount();
+    if (shape->GetType() == b2Shape::e_chain) {
+      // The broad phase reports a chain once per child proxy: take its children once.
+      auto& seen = owner_.chains_;
+      if (std::find(seen.begin(), seen.end(), f) != seen.end()) return true;
+      seen.push_back(f);
+    }
+    for (int32 c = 0; c < children; ++c) {
+      if (children > 1 && !b2TestOverlap(f->GetAABB(c), box_)) continue;
+      owner_.children_.push_back({f, c});
+    }
+    return true;
+  }
+
+ private:
+  ParticleBodies& owner_;
+  b2AABB box_;
+};
+
+void ParticleBodies::clear() {
+  children_.clear();
+  chains_.clear();
+}
+
+void ParticleBodies::gather(b2World& world, const ParticleGrid& grid, float margin) {
+  clear();
+  b2AABB box;
+  box.lowerBound.Set(grid.minX() - margin, grid.minY() - margin);
+  box.upperBound.Set(grid.maxX() + margin, grid.maxY() + margin);
+  Query q(*this, box);
+  world.QueryAABB(&q, box);
+}
+
+int32_t ParticleBodies::collide(ParticleStore& p, const ParticleGrid& grid, const BodyStep& s) {
+  int32_t contacts = 0;
+  for (const Child& c : children_) contacts += collideChild(p, grid, s, c);
+  return contacts;
+}
+
+int32_t ParticleBodies::collideChild(ParticleStore& p, const ParticleGrid& grid,
+                                     const BodyStep& s, const Child& c) {
+  b2Fixture* fixture = c.fixture;
+  b2Body* body = fixture->GetBody();
+  const b2AABB tight = fixture->GetAABB(c.index);
+  const GridSpan span = grid.span(tight.lowerBound.x - s.margin, tight.lowerBound.y - s.margin,
+                                  tight.upperBound.x + s.margin, tight.upperBound.y + s.margin);
+  if (span.cx1 < span.cx0 || span.cy1 < span.cy0) return 0;
+
+  const ShapeProbe probe(*fixture->GetShape(), c.index);
+  const b2Transform xf = body->GetTransform();
+  const bool dynamic = body->GetType() == b2_dynamicBody;
+  const bool moving = body->GetType() != b2_staticBody;
+  const float friction = fixture->GetFriction();
+  const float gap = s.gap;
+  const float invMp = 1.0f / s.particleMass;
+  float invMb = 0.0f, invIb = 0.0f;
+  b2Vec2 centre = body->GetWorldCenter();
+  if (dynamic) {
+    const float m = body->GetMass();
+    const b2Vec2 lc = body->GetLocalCenter();
+    const float ic = body->GetInertia() - m * b2Dot(lc, lc);
+    invMb = m > 0.0f ? 1.0f / m : 0.0f;
+    invIb = ic > 0.0f ? 1.0f / ic : 0.0f;
+  }
+  // Reject quickly against the fixture box grown by the gap.
+  const float bx0 = tight.lowerBound.x - gap, by0 = tight.lowerBound.y - gap;
+  const float bx1 = tight.upperBound.x + gap, by1 = tight.upperBound.y + gap;
+
+  float* x = p.x.data();
+  float* y = p.y.data();
+  float* vx = p.vx.data();
+  float* vy = p.vy.data();
+  const float* ox = p.ox.data();
+  const float* oy = p.oy.data();
+  const uint32_t* fl = p.flags.data();
+  const uint32_t* start = grid.cellStart();
+  const int32_t cols = grid.cols();
+
+  int32_t contacts = 0;
+  for (int32_t cy = span.cy0; cy <= span.cy1; ++cy) {
+    const uint32_t i0 = start[cy * cols + span.cx0];
+    const uint32_t i1 = start[cy * cols + span.cx1 + 1];
+    for (uint32_t i = i0; i < i1; ++i) {
+      const float px = x[i], py = y[i], qx = ox[i], qy = oy[i];
+      if (std::min(px, qx) > bx1 || std::max(px, qx) < bx0 || std::min(py, qy) > by1 ||
+          std::max(py, qy) < by0)
+        continue;
+      const b2Vec2 oL = b2MulT(xf, b2Vec2(qx, qy));
+      b2Vec2 pL = b2MulT(xf, b2Vec2(px, py));
+      b2Vec2 nL(0.0f, 0.0f);
+      bool touch = false;
+      const SurfaceCrossing cross = probe.sweep(oL, pL);
+      if (cross.hit) {
+        // Stop at the surface, one gap out along its normal.
+        pL = oL + cross.fraction * (pL - oL) + gap * cross.normal;
+        nL = cross.normal;
+        touch = true;
+      }
+      const SurfaceDistance sd = probe.distance(pL, oL);
+      if (sd.distance < gap) {
+        pL += (gap - sd.distance) * sd.normal;
+        nL = sd.normal;
+        touch = true;
+      }
+      if (!touch) continue;
+      ++contacts;
+      const b2Vec2 pos = b2Mul(xf, pL);
+      const b2Vec2 n = b2Mul(xf.q, nL);
+      const b2Vec2 point = pos - gap * n;
+      x[i] = pos.x;
+      y[i] = pos.y;
+
+      // Take out the closing speed against the surface point, with friction along it.
+      const b2Vec2 vb = moving ? body->GetLinearVelocityFromWorldPoint(point) : b2Vec2(0, 0);
+      const b2Vec2 rv(vx[i] - vb.x, vy[i] - vb.y);
+      const float vn = b2Dot(rv, n);
+      if (vn >= 0.0f) continue;
+      const b2Vec2 t(-n.y, n.x);
+      const b2Vec2 r = point - centre;
+      const float rn = b2Cross(r, n), rt = b2Cross(r, t);
+      const float kn = invMp + invMb + invIb * rn * rn;
+      const float kt = invMp + invMb + invIb * rt * rt;
+      const float jn = -vn / kn;
+      const float mu = wallFriction(fl[i], friction);
+      const float jt = std::clamp(-b2Dot(rv, t) / kt, -mu * jn, mu * jn);
+      const b2Vec2 impulse = jn * n + jt * t;
+      vx[i] += impulse.x * invMp;
+      vy[i] += impulse.y * invMp;
+      if (dynamic) body->ApplyLinearImpulse(-impulse, point, true);
+    }
+  }
+  return contacts;
+}
+
+}  // namespace tess

@@ -1,0 +1,58 @@
+#pragma once
+// Two-way coupling of the particles with Box2D's fixtures. Once per step the broad phase is
+// asked for the fixtures that overlap the particles' bounds; each fixture child is then tested
+// only against the particles of the grid cells its box covers (a contiguous run of indices per
+// row of cells). A particle's motion over the step is swept against the surface, so neither a
+// fast particle nor a thin edge lets it through; a particle closer than the wall gap is pushed
+// out along the shortest way. The closing speed is taken out by an impulse shared with a
+// dynamic body by the two masses, and the body receives the opposite impulse at the contact
+// point: liquid pushes boxes, holds up light ones and gives way under heavy ones.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/particles/ParticleGrid.h"
+#include "platform/particles/ParticleStore.h"
+
+namespace tess {
+
+/// Per-step inputs of the body coupling.
+struct BodyStep {
+  float dt = 1.0f / 60.0f;
+  /// Distance that particle centres keep from a surface, m.
+  float gap = 0.1f;
+  /// Mass of one particle, kg.
+  float particleMass = 1.0f;
+  /// How far a particle can be from the grid cell it was sorted into, m.
+  float margin = 0.2f;
+};
+
+/// Fixture contacts of the particles.
+class ParticleBodies {
+ public:
+  /// Collects the fixture children near the particles from the world's broad phase.
+  void gather(b2World& world, const ParticleGrid& grid, float margin);
+  /// Keeps particles out of the gathered fixtures and exchanges impulses with dynamic bodies.
+  /// Returns the number of particle-fixture contacts.
+  int32_t collide(ParticleStore& p, const ParticleGrid& grid, const BodyStep& s);
+  /// Number of fixture children gathered this step.
+  int32_t childCount() const { return int32_t(children_.size()); }
+  /// Forgets the gathered fixtures (no engine pointer outlives a step).
+  void clear();
+
+ private:
+  struct Child {
+    b2Fixture* fixture;
+    int32 index;
+  };
+  class Query;
+
+  int32_t collideChild(ParticleStore& p, const ParticleGrid& grid, const BodyStep& s,
+                       const Child& c);
+
+  std::vector<Child> children_;
+  std::vector<const b2Fixture*> chains_;
+};
+
+}  // namespace tess

@@ -1,0 +1,146 @@
+#include "platform/particles/ParticleGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace tess {
+
+namespace {
+
+// A grid never has more cells than this many per particle (or the floor below): particles
+// flung far apart share the outermost cells instead of making the grid huge. Clamping only
+// the far edges keeps every pair findable, since two particles within one cell width of each
+// other still fall into the same or neighbouring clamped cells.
+constexpr int64_t kCellsPerParticle = 4;
+constexpr int64_t kMinCellCap = 16384;
+
+}  // namespace
+
+void ParticleGrid::build(ParticleStore& p, float dt, float cellSize) {
+  const int32_t n = p.size();
+  invCell_ = 1.0f / cellSize;
+
+  // Bounds of the predicted positions.
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  {
+    const float* x = p.x.data();
+    const float* y = p.y.data();
+    const float* vx = p.vx.data();
+    const float* vy = p.vy.data();
+    for (int32_t i = 0; i < n; ++i) {
+      const float px = x[i] + vx[i] * dt;
+      const float py = y[i] + vy[i] * dt;
+      x0 = std::min(x0, px);
+      x1 = std::max(x1, px);
+      y0 = std::min(y0, py);
+      y1 = std::max(y1, py);
+    }
+  }
+  if (n == 0) x0 = y0 = x1 = y1 = 0.0f;
+  minX_ = x0;
+  minY_ = y0;
+  maxX_ = x1;
+  maxY_ = y1;
+  // Column and row counts, computed in double so that a wide spread cannot overflow.
+  int64_t cols = int64_t(std::floor(double(x1 - x0) * double(invCell_))) + 1;
+  int64_t rows = int64_t(std::floor(double(y1 - y0) * double(invCell_))) + 1;
+  const int64_t cap = std::max(kMinCellCap, kCellsPerParticle * int64_t(n));
+  cols = std::clamp<int64_t>(cols, 1, cap);
+  rows = std::clamp<int64_t>(rows, 1, cap);
+  while (cols * rows > cap) {
+    if (cols >= rows)
+      cols = (cols + 1) / 2;
+    else
+      rows = (rows + 1) / 2;
+  }
+  cols_ = int32_t(cols);
+  rows_ = int32_t(rows);
+  const size_t cells = size_t(cols * rows);
+
+  if (key_.size() < size_t(n)) key_.resize(size_t(n));
+  start_.assign(cells + 1, 0u);
+  if (cursor_.size() < cells) cursor_.resize(cells);
+
+  // Cell keys and the histogram (counted one slot up, so the prefix sum gives starts).
+  {
+    const float* x = p.x.data();
+    const float* y = p.y.data();
+    const float* vx = p.vx.data();
+    const float* vy = p.vy.data();
+    uint32_t* key = key_.data();
+    uint32_t* start = start_.data();
+    const float inv = invCell_;
+    // Clamped in float before the conversion, so a far particle cannot overflow it.
+    const float cmax = float(cols_ - 1), rmax = float(rows_ - 1);
+    for (int32_t i = 0; i < n; ++i) {
+      const float px = x[i] + vx[i] * dt;
+      const float py = y[i] + vy[i] * dt;
+      const int32_t cx = int32_t(std::min((px - x0) * inv, cmax));
+      const int32_t cy = int32_t(std::min((py - y0) * inv, rmax));
+      const uint32_t k = uint32_t(cy * cols_ + cx);
+      key[i] = k;
+      ++start[k + 1];
+    }
+  }
+  uint32_t sum = 0;
+  for (size_t c = 0; c <= cells; ++c) {
+    sum += start_[c];
+    start_[c] = sum;
+  }
+  std::copy(start_.begin(), start_.begin() + std::ptrdiff_t(cells), cursor_.begin());
+
+  // Scatter every field into cell order (a stable sort: the order within a cell is the
+  // previous step's order, so a resting liquid writes almost sequentially).
+  back_.resize(n);
+  {
+    const float* x = p.x.data();
+    const float* y = p.y.data();
+    const float* vx = p.vx.data();
+    const float* vy = p.vy.data();
+    const uint32_t* fl = p.flags.data();
+    const Color* co = p.color.data();
+    const uint32_t* gr = p.group.data();
+    float* bx = back_.x.data();
+    float* by = back_.y.data();
+    float* box = back_.ox.data();
+    float* boy = back_.oy.data();
+    float* bvx = back_.vx.data();
+    float* bvy = back_.vy.data();
+    uint32_t* bfl = back_.flags.data();
+    Color* bco = back_.color.data();
+    uint32_t* bgr = back_.group.data();
+    const uint32_t* key = key_.data();
+    uint32_t* cur = cursor_.data();
+    for (int32_t i = 0; i < n; ++i) {
+      const uint32_t d = cur[key[i]]++;
+      const float px = x[i], py = y[i], pvx = vx[i], pvy = vy[i];
+      box[d] = px;
+      boy[d] = py;
+      bx[d] = px + pvx * dt;
+      by[d] = py + pvy * dt;
+      bvx[d] = pvx;
+      bvy[d] = pvy;
+      bfl[d] = fl[i];
+      bco[d] = co[i];
+      bgr[d] = gr[i];
+    }
+  }
+  p.swap(back_);
+}
+
+GridSpan ParticleGrid::span(float x0, float y0, float x1, float y1) const {
+  GridSpan s;
+  if (cols_ <= 0 || !(x1 >= minX_) || !(y1 >= minY_) || !(x0 <= maxX_) || !(y0 <= maxY_)) return s;
+  auto cell = [this](float v, float lo, int32_t count) {
+    const double c = std::floor(double(v - lo) * double(invCell_));
+    return int32_t(std::clamp(c, 0.0, double(count - 1)));
+  };
+  s.cx0 = cell(x0, minX_, cols_);
+  s.cx1 = cell(x1, minX_, cols_);
+  s.cy0 = cell(y0, minY_, rows_);
+  s.cy1 = cell(y1, minY_, rows_);
+  return s;
+}
+
+}  // namespace tess

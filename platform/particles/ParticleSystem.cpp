@@ -1,0 +1,252 @@
+#include "platform/particles/ParticleSystem.h"
+
+#include <box2d/b2_world.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tess {
+
+namespace {
+
+constexpr int32_t kMaxCountLimit = 1 << 22;
+
+bool finite(float v) { return std::isfinite(v); }
+
+uint64_t hashBytes(uint64_t h, const void* data, size_t len) {
+  const auto* b = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < len; ++i) {
+    h ^= b[i];
+    h *= 0x100000001b3ULL;
+  }
+  return h;
+}
+
+}  // namespace
+
+ParticleSystem::ParticleSystem(const ParticleSystemDef& def) {
+  setRadius(def.radius);
+  setDensity(def.density);
+  setDamping(def.damping);
+  setGravityScale(def.gravityScale);
+  setMaxCount(def.maxCount);
+}
+
+void ParticleSystem::setMaxCount(int32_t n) {
+  maxCount_ = std::clamp(n, 0, kMaxCountLimit);
+  store_.reserve(maxCount_);
+}
+
+void ParticleSystem::setRadius(float r) {
+  if (finite(r) && r > 0.0f) radius_ = r;
+}
+
+void ParticleSystem::setDensity(float d) {
+  if (finite(d) && d > 0.0f) density_ = d;
+}
+
+void ParticleSystem::setDamping(float d) {
+  if (finite(d)) damping_ = std::clamp(d, 0.0f, 4.0f);
+}
+
+void ParticleSystem::setGravityScale(float s) {
+  if (finite(s)) gravityScale_ = s;
+}
+
+bool ParticleSystem::add(float x, float y, float vx, float vy, uint32_t flags, Color c,
+                         uint32_t group) {
+  if (store_.size() >= maxCount_) return false;
+  store_.push(x, y, vx, vy, flags, c, group);
+  return true;
+}
+
+int32_t ParticleSystem::createParticle(uint32_t flags, float x, float y, float vx, float vy,
+                                       Color color) {
+  if (!finite(x) || !finite(y) || !finite(vx) || !finite(vy)) return -1;
+  if (!add(x, y, vx, vy, flags, color, 0)) return -1;
+  return store_.size() - 1;
+}
+
+uint32_t ParticleSystem::takeGroupId(bool solid) {
+  const uint32_t id = nextGroup_;
+  nextGroup_ = nextGroup_ + 1 >= ParticleStore::kSolidBit ? 1 : nextGroup_ + 1;
+  return solid ? (id | ParticleStore::kSolidBit) : id;
+}
+
+int32_t ParticleSystem::createGroup(const ParticleGroupDef& def) {
+  const bool box = def.shape == ParticleShape::Box;
+  const float hw = box ? def.halfWidth : def.radius;
+  const float hh = box ? def.halfHeight : def.radius;
+  if (!finite(hw) || !finite(hh) || !(hw > 0.0f) || !(hh > 0.0f)) return 0;
+  if (!finite(def.center.x) || !finite(def.center.y) || !finite(def.angle) ||
+      !finite(def.velocity.x) || !finite(def.velocity.y) || !finite(def.angularVelocity))
+    return 0;
+  if (store_.size() >= maxCount_) return 0;
+
+  const float s = kGroupSpacing * 2.0f * radius_;
+  const b2Rot q(def.angle);
+  const uint32_t group = takeGroupId((def.groupFlags & particle_group_flags::kSolid) != 0);
+  const float w = def.angularVelocity;
+  int32_t made = 0;
+  auto place = [&](float lx, float ly) {
+    const b2Vec2 r = b2Mul(q, b2Vec2(lx, ly));
+    const float vx = def.velocity.x - w * r.y;
+    const float vy = def.velocity.y + w * r.x;
+    if (!add(def.center.x + r.x, def.center.y + r.y, vx, vy, def.flags, def.color, group))
+      return false;
+    ++made;
+    return true;
+  };
+
+  if (box) {
+    // A centred lattice: as many columns and rows as the box holds, at least one each.
+    const double cols = std::max(1.0, std::floor(2.0 * double(hw) / double(s)));
+    const double rows = std::max(1.0, std::floor(2.0 * double(hh) / double(s)));
+    const float x0 = -float((cols - 1.0) * 0.5 * double(s));
+    const float y0 = -float((rows - 1.0) * 0.5 * double(s));
+    for (double r = 0; r < rows; ++r) {
+      for (double c = 0; c < cols; ++c) {
+        if (!place(x0 + float(c) * s, y0 + float(r) * s)) return made;
+      }
+    }
+  } else {
+    // Lattice points within the radius, the centre always among them.
+    const float rad = def.radius;
+    const double half = std::floor(double(rad) / double(s));
+    for (double r = -half; r <= half; ++r) {
+      const float ly = float(r) * s;
+      const double span = std::floor(std::sqrt(std::max(0.0, double(rad) * rad - double(ly) * ly)) / s);
+      for (double c = -span; c <= span; ++c) {
+        if (!place(float(c) * s, ly)) return made;
+      }
+    }
+  }
+  return made;
+}
+
+int32_t ParticleSystem::deleteBox(float cx, float cy, float halfWidth, float halfHeight) {
+  if (!(halfWidth >= 0.0f) || !(halfHeight >= 0.0f)) return 0;
+  return store_.eraseIf([=](float x, float y) {
+    return std::fabs(x - cx) <= halfWidth && std::fabs(y - cy) <= halfHeight;
+  });
+}
+
+int32_t ParticleSystem::deleteCircle(float cx, float cy, float radius) {
+  if (!(radius >= 0.0f)) return 0;
+  const float r2 = radius * radius;
+  return store_.eraseIf([=](float x, float y) {
+    const float dx = x - cx, dy = y - cy;
+    return dx * dx + dy * dy <= r2;
+  });
+}
+
+void ParticleSystem::clear() { store_.resize(0); }
+
+uint32_t ParticleSystem::groupOf(int32_t i) const {
+  if (i < 0 || i >= store_.size()) return 0;
+  return store_.group[size_t(i)] & ~ParticleStore::kSolidBit;
+}
+
+void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
+  stats_ = {};
+  if (!finite(dt) || !(dt > 0.0f)) return;
+  if (!finite(gravity.x) || !finite(gravity.y)) gravity.SetZero();
+  const int32_t n = store_.size();
+  if (n == 0) return;
+  const float d = 2.0f * radius_;
+  const float vmax = tuning_.maxSpeed * d / dt;
+  const float vmax2 = vmax * vmax;
+
+  // Gravity and the speed limit; note which kinds and groups take part this step.
+  uint32_t any = 0, all = ~0u, solid = 0;
+  {
+    const float gx = gravity.x * gravityScale_ * dt, gy = gravity.y * gravityScale_ * dt;
+    float* vx = store_.vx.data();
+    float* vy = store_.vy.data();
+    const uint32_t* fl = store_.flags.data();
+    const uint32_t* gr = store_.group.data();
+    for (int32_t i = 0; i < n; ++i) {
+      float ux = vx[i] + gx, uy = vy[i] + gy;
+      const float s2 = ux * ux + uy * uy;
+      if (s2 > vmax2) {
+        const float k = vmax / std::sqrt(s2);
+        ux *= k;
+        uy *= k;
+      }
+      vx[i] = ux;
+      vy[i] = uy;
+      any |= fl[i];
+      all &= fl[i];
+      solid |= gr[i];
+    }
+  }
+
+  grid_.build(store_, dt, d);
+  pairs_.find(store_, grid_, d);
+  const float gap = tuning_.wallGap * d;
+  const float margin = 2.0f * d + gap;
+  if (world != nullptr) bodies_.gather(*world, grid_, margin);
+
+  SolverStep ss;
+  ss.dt = dt;
+  ss.diameter = d;
+  ss.damping = damping_;
+  ss.flagsAny = any & particle_flags::kKindMask;
+  ss.flagsAll = all & particle_flags::kKindMask;
+  ss.anySolid = (solid & ParticleStore::kSolidBit) != 0;
+  solver_.solve(store_, pairs_, ss, tuning_);
+
+  // Integrate from the start of the step with the final velocities.
+  {
+    float* x = store_.x.data();
+    float* y = store_.y.data();
+    float* vx = store_.vx.data();
+    float* vy = store_.vy.data();
+    const float* ox = store_.ox.data();
+    const float* oy = store_.oy.data();
+    for (int32_t i = 0; i < n; ++i) {
+      float ux = vx[i], uy = vy[i];
+      const float s2 = ux * ux + uy * uy;
+      if (!(s2 <= vmax2)) {
+        // Over the limit, or not a number at all (then the particle stops).
+        const float k = s2 > vmax2 && finite(s2) ? vmax / std::sqrt(s2) : 0.0f;
+        ux = finite(ux) ? ux * k : 0.0f;
+        uy = finite(uy) ? uy * k : 0.0f;
+      }
+      vx[i] = ux;
+      vy[i] = uy;
+      x[i] = ox[i] + ux * dt;
+      y[i] = oy[i] + uy * dt;
+    }
+  }
+
+  if (world != nullptr) {
+    BodyStep bs;
+    bs.dt = dt;
+    bs.gap = gap;
+    bs.particleMass = density_ * d * d;
+    bs.margin = margin;
+    stats_.bodyContactCount = bodies_.collide(store_, grid_, bs);
+    stats_.fixtureCount = bodies_.childCount();
+    bodies_.clear();
+  }
+  stats_.pairCount = pairs_.count();
+}
+
+uint64_t ParticleSystem::stateHash() const {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  const int32_t n = store_.size();
+  h = hashBytes(h, &n, sizeof n);
+  const size_t len = size_t(n);
+  h = hashBytes(h, store_.x.data(), len * sizeof(float));
+  h = hashBytes(h, store_.y.data(), len * sizeof(float));
+  h = hashBytes(h, store_.vx.data(), len * sizeof(float));
+  h = hashBytes(h, store_.vy.data(), len * sizeof(float));
+  h = hashBytes(h, store_.flags.data(), len * sizeof(uint32_t));
+  h = hashBytes(h, store_.color.data(), len * sizeof(Color));
+  h = hashBytes(h, store_.group.data(), len * sizeof(uint32_t));
+  return h;
+}
+
+}  // namespace tess

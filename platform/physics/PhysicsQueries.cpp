@@ -1,0 +1,113 @@
+// Queries of PhysicsWorld: bounding boxes and the bodies under a point or a box.
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
+#include "platform/physics/Convert.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/ShapeCheck.h"
+
+namespace tess {
+
+using namespace physics_units;
+
+namespace {
+
+// Walks the broad phase and hands each candidate fixture to a test.
+template <class Test>
+class FixtureQuery final : public b2QueryCallback {
+ public:
+  explicit FixtureQuery(Test test) : test_(test) {}
+  bool ReportFixture(b2Fixture* fixture) override {
+    test_(fixture);
+    return true;
+  }
+
+ private:
+  Test test_;
+};
+
+// The exact box of a fixture (the broad phase keeps fattened ones, and none for inactive bodies).
+b2AABB exactBox(const b2Fixture* f) {
+  const b2Shape* shape = f->GetShape();
+  const b2Transform& xf = f->GetBody()->GetTransform();
+  b2AABB box;
+  shape->ComputeAABB(&box, xf, 0);
+  for (int32 child = 1; child < shape->GetChildCount(); ++child) {
+    b2AABB more;
+    shape->ComputeAABB(&more, xf, child);
+    box.Combine(more);
+  }
+  return box;
+}
+
+}  // namespace
+
+std::optional<Rect> PhysicsWorld::bounds(BodyId id) const {
+  b2Body* body = find(id);
+  if (!body) return std::nullopt;
+  const b2Fixture* f = body->GetFixtureList();
+  if (!f) {
+    Vec2 p = toPixels(body->GetPosition());
+    return Rect{p.x, p.y, 0, 0};
+  }
+  b2AABB box = exactBox(f);
+  for (f = f->GetNext(); f; f = f->GetNext()) box.Combine(exactBox(f));
+  Vec2 lo = toPixels(box.lowerBound), hi = toPixels(box.upperBound);
+  return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool PhysicsWorld::aabbOutside(BodyId id, const Rect& scene) const {
+  std::optional<Rect> b = bounds(id);
+  if (!b) return false;
+  return b->x + b->w < scene.x || b->x > scene.x + scene.w || b->y + b->h < scene.y || b->y > scene.y + scene.h;
+}
+
+void PhysicsWorld::addHit(b2Fixture* fixture, std::vector<QueryHit>& out) {
+  const b2Body* body = fixture->GetBody();
+  const uintptr_t tag = const_cast<b2Body*>(body)->GetUserData().pointer;  // 2.4 has no const getter
+  if (tag == 0) return;
+  const uint32_t index = uint32_t(tag - 1);
+  BodyRec* rec = bodies_.live(index);
+  if (!rec || rec->body != body || rec->queryStamp == queryStamp_) return;  // not ours, or seen
+  rec->queryStamp = queryStamp_;
+  out.push_back(QueryHit{handleOf(index), rec->owner});
+}
+
+// Each query gets a fresh stamp, so a body with many fixtures is reported once without a search.
+void PhysicsWorld::freshStamp() {
+  if (++queryStamp_ != 0) return;
+  for (auto& s : bodies_.slots()) s.value.queryStamp = 0;
+  queryStamp_ = 1;
+}
+
+void PhysicsWorld::queryPoint(Vec2 p, std::vector<QueryHit>& out) {
+  out.clear();
+  if (!usablePoint(p)) return;
+  freshStamp();
+  const b2Vec2 pm = toMeters(p);
+  b2AABB box;
+  box.lowerBound = pm - b2Vec2(b2_linearSlop, b2_linearSlop);
+  box.upperBound = pm + b2Vec2(b2_linearSlop, b2_linearSlop);
+  auto test = [&](b2Fixture* f) {
+    if (f->TestPoint(pm)) addHit(f, out);
+  };
+  FixtureQuery<decltype(test)> query(test);
+  world_->QueryAABB(&query, box);
+}
+
+void PhysicsWorld::queryBox(const Rect& r, std::vector<QueryHit>& out) {
+  out.clear();
+  if (!usableNumber(r.x) || !usableNumber(r.y) || !usableNumber(r.w) || !usableNumber(r.h)) return;
+  freshStamp();
+  b2AABB box;
+  box.lowerBound = toMeters(Vec2{std::min(r.x, r.x + r.w), std::min(r.y, r.y + r.h)});
+  box.upperBound = toMeters(Vec2{std::max(r.x, r.x + r.w), std::max(r.y, r.y + r.h)});
+  auto test = [&](b2Fixture* f) {
+    if (b2TestOverlap(exactBox(f), box)) addHit(f, out);
+  };
+  FixtureQuery<decltype(test)> query(test);
+  world_->QueryAABB(&query, box);
+}
+
+}  // namespace tess

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+#include "platform/physics/PhysicsWorld.h"
+
+using namespace tess;
+
+namespace {
+
+const std::vector<Vec2> kBox60 = {{-60, -60}, {60, -60}, {60, 60}, {-60, 60}};
+
+FixtureDef material(float density, int16_t group = 1, uint64_t tag = 0) {
+  FixtureDef m;
+  m.density = density;
+  m.friction = 0.8f;
+  m.group = group;
+  m.tag = tag;
+  return m;
+}
+
+// Pixels go through metres and back, so positions match to rounding only.
+void expectNear(Vec2 got, Vec2 want) {
+  EXPECT_NEAR(got.x, want.x, 1e-3);
+  EXPECT_NEAR(got.y, want.y, 1e-3);
+}
+
+BodyId dynamicBox(PhysicsWorld& w, Vec2 at, uint64_t owner = 0) {
+  BodyDef d;
+  d.position = at;
+  d.owner = owner;
+  BodyId b = w.createBody(d);
+  w.addPolygon(b, kBox60, material(1, 1, owner * 10));
+  return b;
+}
+
+}  // namespace
+
+TEST(PhysicsWorld, AnglesCountClockwiseOnScreen) {
+  PhysicsWorld world;
+  BodyDef d;
+  d.type = BodyType::Static;
+  d.position = {100, 200};
+  d.angle = -90;  // an image turned 90 degrees counter-clockwise
+  BodyId b = world.createBody(d);
+  EXPECT_FLOAT_EQ(world.angle(b), -90);
+  // Its local "right" now points up on screen (y downward).
+  Vec2 p = world.worldPoint(b, {100, 0});
+  EXPECT_NEAR(p.x, 100, 1e-3);
+  EXPECT_NEAR(p.y, 100, 1e-3);
+  world.setAngle(b, 90);
+  p = world.worldPoint(b, {100, 0});
+  EXPECT_NEAR(p.y, 300, 1e-3);
+  EXPECT_FLOAT_EQ(world.position(b).x, 100);
+}
+
+TEST(PhysicsWorld, VelocitiesArePixelsAndDegreesPerStep) {
+  PhysicsWorld world({0, 0});
+  BodyId b = dynamicBox(world, {300, 300});
+  world.setLinearVelocity(b, {12, -5});
+  world.setAngularVelocity(b, 3);
+  EXPECT_NEAR(world.linearVelocity(b).x, 12, 1e-4);
+  EXPECT_NEAR(world.angularVelocity(b), 3, 1e-4);
+  world.step();
+  EXPECT_NEAR(world.position(b).x, 312, 1e-3);
+  EXPECT_NEAR(world.position(b).y, 295, 1e-3);
+  EXPECT_NEAR(world.angle(b), 3, 1e-3);
+
+  // A definition's velocities use the same units.
+  BodyDef d;
+  d.position = {0, 0};
+  d.velocity = {0, 7};
+  BodyId c = world.createBody(d);
+  world.step();
+  EXPECT_NEAR(world.position(c).y, 7, 1e-3);
+}
+
+TEST(PhysicsWorld, ImpulsesForcesAndGravityUseTheDocumentedScales) {
+  PhysicsWorld world({0, 0});
+  BodyId b = dynamicBox(world, {0, 0});
+  const float m = world.mass(b);
+  // 120 px square = 2.4 m square at density 1.
+  EXPECT_NEAR(m, 2.4f * 2.4f, 1e-3);
+
+  // kg·px/step: an impulse of 6·m gives 6 px/step.
+  world.applyLinearImpulseToCenter(b, {6 * m, 0});
+  EXPECT_NEAR(world.linearVelocity(b).x, 6, 1e-4);
+  // Off-centre it also turns the body: a push to the right below the centre turns it
+  // counter-clockwise on screen, a negative body turn.
+  world.applyLinearImpulse(b, {m, 0}, {0, 60});
+  EXPECT_LT(world.angularVelocity(b), 0);
+  world.setLinearVelocity(b, {0, 0});
+  world.setAngularVelocity(b, 0);
+
+  // Newtons: 60·m N for one step of 1/60 s gives 1 m/s = 50/60 px/step.
+  world.applyForceToCenter(b, {0, 60 * m});
+  world.step();
+  EXPECT_NEAR(world.linearVelocity(b).y, 50.0f / 60.0f, 1e-4);
+
+  // Gravity in m/s², passed as it is.
+  world.setGravity({0, 10});
+  EXPECT_EQ(world.gravity(), (Vec2{0, 10}));
+  world.setLinearVelocity(b, {0, 0});
+  world.step();
+  EXPECT_NEAR(world.linearVelocity(b).y, 10.0f / 60.0f * 50.0f / 60.0f, 1e-4);
+  world.setGravity({std::numeric_limits<float>::quiet_NaN(), 0});
+  EXPECT_EQ(world.gravity(), (Vec2{0, 10}));
+}
+
+TEST(PhysicsWorld, StaleAndNullHandlesResolveToNothing) {
+  PhysicsWorld world;
+  BodyId a = dynamicBox(world, {0, 0}, 5);
+  BodyId b = dynamicBox(world, {300, 0}, 6);
+  FixtureId f = world.addCircle(a, 10, {}, material(1));
+  RopeJointDef rope;
+  rope.bodyA = a;
+  rope.bodyB = b;
+  rope.anchorA = {0, 0};
+  rope.anchorB = {300, 0};
+  JointId j = world.addRopeJoint(rope);
+  ASSERT_TRUE(world.exists(j));
+
+  world.destroyBody(a);
+  EXPECT_FALSE(world.exists(a));
+  EXPECT_FALSE(world.exists(f));
+  EXPECT_FALSE(world.exists(j));  // the engine took the joint with the body
+  EXPECT_EQ(world.jointCount(), 0u);
+  EXPECT_EQ(world.bodyCount(), 1u);
+
+  // A new body takes the freed slot; the old handle still names nothing.
+  BodyId c = dynamicBox(world, {600, 0}, 7);
+  EXPECT_EQ(c.index, a.index);
+  EXPECT_FALSE(world.exists(a));
+  EXPECT_EQ(world.owner(a), 0u);
+  world.setPosition(a, {1, 1});
+  world.setLinearVelocity(a, {1, 1});
+  world.applyLinearImpulse(a, {1, 1}, {0, 0});
+  world.setActive(a, false);
+  world.destroyBody(a);
+  world.destroyJoint(j);
+  world.removeFixtures(a);
+  EXPECT_TRUE(world.addCircle(a, 10, {}, material(1)).isNull());
+  EXPECT_FALSE(world.bounds(a).has_value());
+  expectNear(world.position(c), {600, 0});
+  EXPECT_TRUE(world.active(c));
+  EXPECT_EQ(world.owner(c), 7u);
+
+  BodyId none;
+  EXPECT_TRUE(none.isNull());
+  EXPECT_FALSE(world.exists(none));
+  EXPECT_EQ(world.position(none), Vec2{});
+  EXPECT_EQ(world.bodyOf(world.rawBody(c)), c);
+  EXPECT_EQ(world.rawBody(a), nullptr);
+}
+
+TEST(PhysicsWorld, UnusableBodyDefinitionsAreRefused) {
+  PhysicsWorld world;
+  BodyDef d;
+  d.position = {std::numeric_limits<float>::infinity(), 0};
+  EXPECT_TRUE(world.createBody(d).isNull());
+  d.position = {0, 0};
+  d.angularVelocity = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_TRUE(world.createBody(d).isNull());
+  EXPECT_EQ(world.bodyCount(), 0u);
+
+  BodyId b = dynamicBox(world, {10, 20});
+  world.setTransform(b, {std::numeric_limits<float>::quiet_NaN(), 0}, 0);
+  world.setLinearVelocity(b, {1e30f, 0});
+  expectNear(world.position(b), {10, 20});
+  EXPECT_EQ(world.linearVelocity(b), Vec2{});
+}
+
+TEST(PhysicsWorld, BoxComesToRestOnAStaticTriangleFan) {
+  PhysicsWorld world;
+  // Terrain: a 600 x 100 slab split into a fan of triangles about its centre, group 1.
+  BodyDef g;
+  g.type = BodyType::Static;
+  g.position = {400, 650};
+  g.owner = 1;
+  BodyId ground = world.createBody(g);
+  const std::vector<Vec2> outline = {{-300, -50}, {0, -50}, {300, -50}, {300, 50}, {0, 50}, {-300, 50}};
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const std::vector<Vec2> tri = {{0, 0}, outline[i], outline[(i + 1) % outline.size()]};
+    ASSERT_FALSE(world.addPolygon(ground, tri, material(0)).isNull()) << i;
+  }
+  // An item of the same positive group must land on it, not fall through.
+  BodyId box = dynamicBox(world, {420, 300}, 2);
+  for (int i = 0; i < 4 * R; ++i) world.step();
+  EXPECT_NEAR(world.position(box).y, 600 - 60, 2.0);
+  EXPECT_NEAR(world.position(box).x, 420, 1.0);
+  EXPECT_NEAR(world.angle(box), 0, 0.5);
+  EXPECT_NEAR(world.linearVelocity(box).y, 0, 0.05);
+}
+
+TEST(PhysicsWorld, ContactsAreDeliveredAfterTheStepWithOwnersAndTags) {
+  PhysicsWorld world;
+  BodyDef g;
+  g.type = BodyType::Static;
+  g.position = {0, 500};
+  g.owner = 11;
+  BodyId ground = world.createBody(g);
+  world.addEdge(ground, {-1000, 0}, {1000, 0}, material(0, 1, 99));
+  BodyId box = dynamicBox(world, {0, 400}, 22);  // 40 px above the edge
+
+  int touchSteps = 0;
+  for (int i = 0; i < R; ++i) {
+    world.step();
+    for (const Contact& c : world.contacts()) {
+      ++touchSteps;
+      const bool boxFirst = c.ownerA == 22;
+      EXPECT_EQ(boxFirst ? c.ownerB : c.ownerA, 11u);
+      EXPECT_EQ(boxFirst ? c.bodyA : c.bodyB, box);
+      EXPECT_EQ(boxFirst ? c.bodyB : c.bodyA, ground);
+      EXPECT_EQ(boxFirst ? c.tagA : c.tagB, 220u);
+      EXPECT_EQ(boxFirst ? c.tagB : c.tagA, 99u);
+      // Removing a body after the step, while reading its contacts, is safe.
+      world.destroyBody(box);
+    }
+  }
+  EXPECT_EQ(touchSteps, 1);  // one begin-contact, and the list is cleared each step
+  EXPECT_FALSE(world.exists(box));
+
+  // Inactive bodies make no contacts.
+  BodyId sleeper = dynamicBox(world, {0, 300}, 33);
+  world.setActive(sleeper, false);
+  for (int i = 0; i < R; ++i) {
+    world.step();
+    EXPECT_TRUE(world.contacts().empty());
+  }
+  expectNear(world.position(sleeper), {0, 300});
+}
+
+TEST(PhysicsWorld, AabbOutsideTheScene) {
+  PhysicsWorld world;
+  const Rect scene{0, 0, 1000, 800};
+  struct Case {
+    Vec2 at;
+    float angle;
+    bool outside;
+  };
+  const Case cases[] = {
+      {{500, 400}, 0, false},    // inside
+      {{-30, 400}, 0, false},    // half out on the left
+      {{-61, 400}, 0, true},     // wholly left
+      {{-60, 400}, 0, false},    // touching the left edge counts as inside
+      {{1061, 400}, 0, true},    // wholly right
+      {{500, -61}, 0, true},     // wholly above
+      {{500, 861}, 0, true},     // wholly below
+      {{-70, 400}, 45, false},   // turned 45 degrees its box reaches 85 px: back in
+      {{-90, 400}, 45, true},
+  };
+  for (const Case& c : cases) {
+    BodyDef d;
+    d.type = BodyType::Static;
+    d.position = c.at;
+    d.angle = c.angle;
+    d.active = false;  // bounds hold for inactive bodies too
+    BodyId b = world.createBody(d);
+    world.addPolygon(b, kBox60, material(0));
+    EXPECT_EQ(world.aabbOutside(b, scene), c.outside) << c.at.x << "," << c.at.y << " @" << c.angle;
+  }
+  BodyDef bare;
+  bare.position = {-5, 10};
+  EXPECT_TRUE(world.aabbOutside(world.createBody(bare), scene));
+  EXPECT_FALSE(world.aabbOutside(BodyId{}, scene));
+}
+
+TEST(PhysicsWorld, QueriesReportEachBodyOnce) {
+  PhysicsWorld world({0, 0});
+  BodyId a = dynamicBox(world, {0, 0}, 1);
+  world.addCircle(a, 30, {}, material(1));  // a second fixture under the same point
+  dynamicBox(world, {200, 0}, 2);
+  dynamicBox(world, {1000, 0}, 3);
+  BodyId hidden = dynamicBox(world, {10, 10}, 4);
+  world.setActive(hidden, false);
+
+  std::vector<QueryHit> hits;
+  world.queryPoint({5, 5}, hits);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].body, a);
+  EXPECT_EQ(hits[0].owner, 1u);
+
+  world.queryPoint({100, 0}, hits);  // between a (to 60) and b (from 140)
+  EXPECT_TRUE(hits.empty());
+
+  world.queryBox({50, -10, 100, 20}, hits);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_NE(hits[0].owner, hits[1].owner);
+  for (const QueryHit& h : hits) EXPECT_TRUE(h.owner == 1 || h.owner == 2);
+
+  world.queryBox({150, 10, -100, -20}, hits);  // a negative size spans the same box
+  EXPECT_EQ(hits.size(), 2u);
+}
