@@ -1,5 +1,7 @@
 // tessaly-artgen: draws every image and synthesises every sound of the game into one folder.
 // Run at build time as `tessaly-artgen <outdir>`; the output is the same on every run.
+#include <cairo.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -12,6 +14,10 @@
 #include "assets/gen/Synth.h"
 #include "assets/gen/Terrain.h"
 #include "assets/gen/Widgets.h"
+
+// Fontconfig keeps its configuration until exit on purpose; under LeakSanitizer (the sanitizer
+// build runs this program while building) that is not our leak to report.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -34,5 +40,7 @@ int main(int argc, char** argv) {
   tess::artgen::drawTerrainTextures(out);
   sound.join();
   out.writeManifest();
+  // Drop Cairo's font and glyph caches, so leak checkers see a clean exit.
+  cairo_debug_reset_static_data();
   return out.ok() ? 0 : 1;
 }

@@ -13,6 +13,27 @@ constexpr float kButtonW = 220, kButtonH = 70;
 Rect card() { return Rect{(kDisplayW - kCardW) / 2, (kDisplayH - kCardH) / 2, kCardW, kCardH}; }
 
 bool twoButtons(DialogKind k) { return k == DialogKind::Question || k == DialogKind::Prompt; }
+
+/// Breaks a text into lines ('#' separated) that fit a width, at spaces.
+std::string wrap(const Fonts& fonts, FontId font, const std::string& text, float maxW) {
+  std::string out, line;
+  size_t i = 0;
+  while (i <= text.size()) {
+    size_t j = text.find(' ', i);
+    if (j == std::string::npos) j = text.size();
+    std::string word = text.substr(i, j - i);
+    std::string trial = line.empty() ? word : line + " " + word;
+    if (!line.empty() && float(fonts.width(font, trial)) > maxW) {
+      out += (out.empty() ? "" : "#") + line;
+      line = word;
+    } else {
+      line = trial;
+    }
+    i = j + 1;
+  }
+  if (!line.empty()) out += (out.empty() ? "" : "#") + line;
+  return out;
+}
 }  // namespace
 
 int Dialogs::ask(const std::string& text) {
@@ -132,7 +153,7 @@ void Dialogs::draw(Renderer& r, const Fonts& fonts, int font) const {
   r.setColor(Color::rgb(0xF2F5F7));
   r.setAlign(HAlign::Center, VAlign::Middle);
   float textY = c.y + (top.kind == DialogKind::Prompt ? 60 : 90);
-  r.drawText(c.x + c.w / 2, textY, top.text);
+  r.drawText(c.x + c.w / 2, textY, wrap(fonts, font, top.text, c.w - 80));
   if (top.kind == DialogKind::Prompt) {
     r.setColor(Color::rgb(0x12171C));
     r.drawRect(c.x + 60, c.y + 100, c.x + c.w - 60, c.y + 150, false);
@@ -147,7 +168,6 @@ void Dialogs::draw(Renderer& r, const Fonts& fonts, int font) const {
   bool two = twoButtons(top.kind);
   button(yesButton(), top.kind == DialogKind::Question ? "Yes" : "OK", Color::rgb(0xFFB23F));
   if (two) button(noButton(), top.kind == DialogKind::Question ? "No" : "Cancel", Color::rgb(0x4A5663));
-  (void)fonts;
   r.setAlign(HAlign::Left, VAlign::Top);
   r.setColor(keep);
   r.setAlpha(keepAlpha);
