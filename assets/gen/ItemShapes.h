@@ -11,9 +11,9 @@ namespace tess::artgen {
 
 /// One rigid item's outline: convex polygons, or a circle about the origin.
 struct ItemShape {
-  std::string suffix;               ///< item class suffix, e.g. "box1" for map_item_box2D_box1
+  std::string suffix;                   ///< item class suffix, e.g. "box1" for map_item_box2D_box1
   std::vector<std::vector<Pt>> pieces;  ///< convex pieces, empty for the circle
-  double radius = 0;                ///< circle radius, 0 for polygon items
+  double radius = 0;                    ///< circle radius, 0 for polygon items
 };
 
 /// The eight rigid items in grid order: box1, box2, box3, triangle1, triangle2, circle, boat, bob.

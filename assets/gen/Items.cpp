@@ -31,7 +31,10 @@ std::vector<Pt> inset(const std::vector<Pt>& p, double d) {
   double cx = 0, cy = 0;
   for (auto [x, y] : p) cx += x, cy += y;
   cx /= double(n), cy /= double(n);
-  struct Line { double nx, ny, c; };  // nx*x + ny*y = c, normal pointing inward
+  // An edge line nx*x + ny*y = c, its normal pointing inward.
+  struct Line {
+    double nx, ny, c;
+  };
   std::vector<Line> lines;
   for (size_t i = 0; i < n; ++i) {
     auto [x0, y0] = p[i];
@@ -190,7 +193,7 @@ void paintBoat(cairo_t* cr, const ItemShape& it) {
   cairo_line_to(cr, 170, 160);
   cairo_line_to(cr, -180, 160);
   cairo_close_path(cr);
-  setColor(cr, pal::hull.scaled(0.62));
+  setColor(cr, pal::hull.scaled(0.72));
   cairo_fill(cr);
   cairo_move_to(cr, -180, deckY(-180) + 26);
   cairo_line_to(cr, 170, deckY(170) + 20);
@@ -265,20 +268,29 @@ Rgb baseColour(const ItemShape& it) {
 }
 
 void paintDetails(cairo_t* cr, const ItemShape& it) {
-  if (it.suffix == "box1") paintCrate(cr);
-  else if (it.suffix == "box2") paintPlank(cr);
-  else if (it.suffix == "box3") paintMetalPolygon(cr, it.pieces[0], 10);
-  else if (it.suffix == "triangle1") paintMetalPolygon(cr, it.pieces[0], 14);
-  else if (it.suffix == "triangle2") paintTriangleWood(cr);
-  else if (it.suffix == "circle") paintWheel(cr);
-  else if (it.suffix == "boat") paintBoat(cr, it);
-  else if (it.suffix == "bob") paintFigure(cr, it);
+  if (it.suffix == "box1")
+    paintCrate(cr);
+  else if (it.suffix == "box2")
+    paintPlank(cr);
+  else if (it.suffix == "box3")
+    paintMetalPolygon(cr, it.pieces[0], 10);
+  else if (it.suffix == "triangle1")
+    paintMetalPolygon(cr, it.pieces[0], 14);
+  else if (it.suffix == "triangle2")
+    paintTriangleWood(cr);
+  else if (it.suffix == "circle")
+    paintWheel(cr);
+  else if (it.suffix == "boat")
+    paintBoat(cr, it);
+  else if (it.suffix == "bob")
+    paintFigure(cr, it);
 }
 
 void drawItem(ArtOutput& out, const ItemShape& it) {
   double x0 = -it.radius, y0 = -it.radius, x1 = it.radius, y1 = it.radius;
   for (const auto& p : it.pieces)
-    for (auto [x, y] : p) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    for (auto [x, y] : p)
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
   const double left = std::floor(x0) - kMargin, top = std::floor(y0) - kMargin;
   const int w = int(std::ceil(x1) + kMargin - left), h = int(std::ceil(y1) + kMargin - top);
   Strip s(w, h);

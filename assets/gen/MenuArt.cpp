@@ -42,7 +42,11 @@ void waterIcons(ArtOutput& out) {
   const int n = 64;
   Strip s(n, n, 5);
   // Frame 0 water, 1 oil, 2 glue, 3 sand, 4 glue + oil: the order of the liquid kinds.
-  s.draw(0, [](cairo_t* cr) { dropPath(cr, 32, 40, 17); setColor(cr, kWater); cairo_fill(cr); });
+  s.draw(0, [](cairo_t* cr) {
+    dropPath(cr, 32, 40, 17);
+    setColor(cr, kWater);
+    cairo_fill(cr);
+  });
   s.draw(1, [](cairo_t* cr) {
     // Oil: a heavier, rounder drop over a small puddle.
     cairo_save(cr);
@@ -105,7 +109,10 @@ void waterIcons(ArtOutput& out) {
       cairo_fill(cr);
     }
   });
-  s.draw(4, [](cairo_t* cr) { shine(cr, 24, 38, 15, 0.9); shine(cr, 44, 46, 12, 0.6); });
+  s.draw(4, [](cairo_t* cr) {
+    shine(cr, 24, 38, 15, 0.9);
+    shine(cr, 44, 46, 12, 0.6);
+  });
   s.saveCentred(out, "spr_water_icons");
 }
 
@@ -183,44 +190,57 @@ void alert(ArtOutput& out) {
   s.saveCentred(out, "spr_alert");
 }
 
+// The world's blue-teal gradient with a few soft light patches. It is computed in floating
+// point and dithered once, so the slow colour changes show no banding.
+void calmGradient(Strip& s, uint64_t seed, int glowCount, double glowStrength) {
+  const int w = s.frameW(), h = s.frameH();
+  struct Glow {
+    double x, y, r, a;
+  };
+  ArtRandom rng(seed);
+  std::vector<Glow> glows;
+  for (int k = 0; k < glowCount; ++k) {
+    const double x = rng.range(0, w), y = rng.range(h * 0.09, h * 0.7);
+    const double r = rng.range(h * 0.16, h * 0.42);
+    glows.push_back({x, y, r, glowStrength * rng.range(0.6, 1.0)});
+  }
+  const Rgb glowColour{0.35, 0.75, 0.82};
+  cairo_surface_t* surf = s.surface();
+  cairo_surface_flush(surf);
+  uint8_t* data = cairo_image_surface_get_data(surf);
+  const int stride = cairo_image_surface_get_stride(surf);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Rgb c = pal::worldTop.mix(pal::worldBottom, (y + 0.5) / h);
+      for (const Glow& g : glows) {
+        const double d2 = ((x - g.x) * (x - g.x) + (y - g.y) * (y - g.y)) / (g.r * g.r);
+        if (d2 >= 1) continue;
+        const double d = std::sqrt(d2);
+        c = c.mix(glowColour, g.a * (1 - d) * (1 - d));
+      }
+      const double v[3] = {c.r, c.g, c.b};
+      uint32_t pixel = 0xFF000000u;
+      for (int k = 0; k < 3; ++k) {
+        const double noise = hash01(x, y, 99 + k) - hash01(x, y, 199 + k);
+        pixel |= uint32_t(std::clamp(std::lround(v[k] * 255.0 + noise), 0L, 255L)) << (16 - 8 * k);
+      }
+      reinterpret_cast<uint32_t*>(data + y * stride)[x] = pixel;
+    }
+  cairo_surface_mark_dirty(surf);
+}
+
+// Behind the sandbox world: only the calm gradient, since terrain and liquid must stand out.
+void worldBackground(ArtOutput& out) {
+  Strip s(1600, 900);
+  calmGradient(s, 41, 5, 0.05);
+  s.save(out, "spr_world_bg", 0, 0);
+}
+
 // Soft light patches and a low horizon of hills; the title and buttons sit on calm colour.
 void menuBackground(ArtOutput& out) {
   const int w = 1600, h = 900;
   Strip s(w, h);
-  // The gradient and the glows are computed in floating point and dithered once, so the slow
-  // colour changes show no banding.
-  {
-    struct Glow { double x, y, r, a; };
-    ArtRandom rng(42);
-    std::vector<Glow> glows;
-    for (int k = 0; k < 9; ++k) {
-      const double x = rng.range(0, w), y = rng.range(80, h * 0.7), r = rng.range(140, 380);
-      glows.push_back({x, y, r, rng.range(0.05, 0.09)});
-    }
-    const Rgb glowColour{0.35, 0.75, 0.82};
-    cairo_surface_t* surf = s.surface();
-    cairo_surface_flush(surf);
-    uint8_t* data = cairo_image_surface_get_data(surf);
-    const int stride = cairo_image_surface_get_stride(surf);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        Rgb c = pal::worldTop.mix(pal::worldBottom, (y + 0.5) / h);
-        for (const Glow& g : glows) {
-          const double d2 = ((x - g.x) * (x - g.x) + (y - g.y) * (y - g.y)) / (g.r * g.r);
-          if (d2 >= 1) continue;
-          const double d = std::sqrt(d2);
-          c = c.mix(glowColour, g.a * (1 - d) * (1 - d));
-        }
-        const double v[3] = {c.r, c.g, c.b};
-        uint32_t pixel = 0xFF000000u;
-        for (int k = 0; k < 3; ++k) {
-          const double noise = hash01(x, y, 99 + k) - hash01(x, y, 199 + k);
-          pixel |= uint32_t(std::clamp(std::lround(v[k] * 255.0 + noise), 0L, 255L)) << (16 - 8 * k);
-        }
-        reinterpret_cast<uint32_t*>(data + y * stride)[x] = pixel;
-      }
-    cairo_surface_mark_dirty(surf);
-  }
+  calmGradient(s, 42, 9, 0.09);
   s.draw(0, [&](cairo_t* cr) {
     ArtRandom rng(43);
     // Rising bubbles, very faint.
@@ -235,12 +255,17 @@ void menuBackground(ArtOutput& out) {
     }
     // Two layers of rolling hills: a hazy far ridge and a dark near one, with liquid resting
     // in the deepest valley of the near ridge.
-    struct Ridge { double base, amp, phase, k1, k2; Rgb c; double a; };
+    struct Ridge {
+      double base, amp, phase, k1, k2;
+      Rgb c;
+      double a;
+    };
     const Ridge ridges[2] = {{h - 150.0, 34, 0.7, 2.1, 5.3, Rgb::hex(0x174452), 0.9},
                              {h - 78.0, 30, 2.3, 3.4, 7.9, Rgb::hex(0x0B1E28), 1.0}};
     auto ridgeY = [&](const Ridge& r, double x) {
       const double t = x / w * 2 * M_PI;
-      return r.base - r.amp * (std::sin(t * r.k1 / 2 + r.phase) + 0.4 * std::sin(t * r.k2 / 2 + 2 * r.phase));
+      return r.base - r.amp * (std::sin(t * r.k1 / 2 + r.phase) +
+                               0.4 * std::sin(t * r.k2 / 2 + 2 * r.phase));
     };
     for (int i = 0; i < 2; ++i) {
       const Ridge& r = ridges[i];
@@ -276,6 +301,7 @@ void menuBackground(ArtOutput& out) {
 
 void drawMenuArt(ArtOutput& out) {
   menuBackground(out);
+  worldBackground(out);
   alert(out);
   waterIcons(out);
   drop(out);

@@ -30,7 +30,9 @@ void shadeAndOutline(cairo_surface_t* s, int x0, int y0, int w, int h, const Sha
   uint8_t* data = cairo_image_surface_get_data(s);
   const int stride = cairo_image_surface_get_stride(s);
   if (!data || w <= 0 || h <= 0) return;
-  auto px = [&](int x, int y) { return reinterpret_cast<uint32_t*>(data + (y0 + y) * stride) + x0 + x; };
+  auto px = [&](int x, int y) {
+    return reinterpret_cast<uint32_t*>(data + (y0 + y) * stride) + x0 + x;
+  };
 
   // Alpha plane of the region, and the rows the shape covers (the shade spans those rows).
   std::vector<float> alpha(size_t(w) * h);

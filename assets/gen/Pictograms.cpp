@@ -22,7 +22,8 @@ void arrowHead(cairo_t* cr, double x, double y, double angle, double size) {
 }
 
 // Circular arrow about (cx, cy): from a0 to a1 (radians, increasing clockwise on screen).
-void circularArrow(cairo_t* cr, double cx, double cy, double r, double a0, double a1, bool headAtEnd) {
+void circularArrow(cairo_t* cr, double cx, double cy, double r, double a0, double a1,
+                   bool headAtEnd) {
   if (a1 >= a0)
     cairo_arc(cr, cx, cy, r, a0, a1);
   else
@@ -190,7 +191,8 @@ void graphics(cairo_t* cr) {
 void waves(cairo_t* cr) {
   for (double y : {32.0, 50.0, 68.0}) {
     cairo_move_to(cr, 16, y);
-    for (double x = 16; x <= 84; x += 2) cairo_line_to(cr, x, y + 6 * std::sin((x - 16) / 68 * 4 * M_PI));
+    for (double x = 16; x <= 84; x += 2)
+      cairo_line_to(cr, x, y + 6 * std::sin((x - 16) / 68 * 4 * M_PI));
     strokeGlyph(cr, 6.5);
   }
 }
@@ -241,7 +243,8 @@ void rotator(cairo_t* cr) {
 
 void burst(cairo_t* cr, double cx, double cy, double r, double inner) {
   // Twelve uneven spikes, so it reads as a blast rather than a star.
-  static const double kSpike[12] = {1.0, 0.78, 0.95, 0.7, 1.0, 0.82, 0.9, 0.72, 1.0, 0.8, 0.92, 0.75};
+  static const double kSpike[12] = {1.0, 0.78, 0.95, 0.7, 1.0,  0.82,
+                                    0.9, 0.72, 1.0,  0.8, 0.92, 0.75};
   for (int k = 0; k < 24; ++k) {
     const double a = -M_PI / 2 + k * M_PI / 12;
     const double rr = k % 2 ? r * inner : r * kSpike[k / 2];
@@ -267,23 +270,42 @@ void destroyer(cairo_t* cr) {
 
 bool drawPictogram(cairo_t* cr, const std::string& name, int frame) {
   cairo_save(cr);
-  if (name == "StartStop") frame == 0 ? play(cr) : stop(cr);
-  else if (name == "Delete") trash(cr);
-  else if (name == "Cut") scissors(cr);
-  else if (name == "HideView") chevrons(cr, frame == 0);
-  else if (name == "Undo") undo(cr);
-  else if (name == "Return2LastLayer") back(cr);
-  else if (name == "Home") home(cr);
-  else if (name == "Restart") restart(cr);
-  else if (name == "Sound") speaker(cr, frame == 1);
-  else if (name == "Graphics") graphics(cr);
-  else if (name == "Waveshader") waves(cr);
-  else if (name == "RateApp") { star(cr, 50, 52, 36, 0.45); cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND); fillGlyph(cr); }
-  else if (name == "Imprint") info(cr);
-  else if (name == "Feedback") bubble(cr);
-  else if (name == "mover") mover(cr);
-  else if (name == "rotator") rotator(cr);
-  else if (name == "destroyer") destroyer(cr);
+  if (name == "StartStop")
+    frame == 0 ? play(cr) : stop(cr);
+  else if (name == "Delete")
+    trash(cr);
+  else if (name == "Cut")
+    scissors(cr);
+  else if (name == "HideView")
+    chevrons(cr, frame == 0);
+  else if (name == "Undo")
+    undo(cr);
+  else if (name == "Return2LastLayer")
+    back(cr);
+  else if (name == "Home")
+    home(cr);
+  else if (name == "Restart")
+    restart(cr);
+  else if (name == "Sound")
+    speaker(cr, frame == 1);
+  else if (name == "Graphics")
+    graphics(cr);
+  else if (name == "Waveshader")
+    waves(cr);
+  else if (name == "RateApp") {
+    star(cr, 50, 52, 36, 0.45);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    fillGlyph(cr);
+  } else if (name == "Imprint")
+    info(cr);
+  else if (name == "Feedback")
+    bubble(cr);
+  else if (name == "mover")
+    mover(cr);
+  else if (name == "rotator")
+    rotator(cr);
+  else if (name == "destroyer")
+    destroyer(cr);
   else {
     cairo_restore(cr);
     return false;

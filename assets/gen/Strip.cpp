@@ -3,7 +3,9 @@
 namespace tess::artgen {
 
 Strip::Strip(int frameW, int frameH, int frames)
-    : frameW_(frameW), frameH_(frameH), frames_(frames),
+    : frameW_(frameW),
+      frameH_(frameH),
+      frames_(frames),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, frameW * frames, frameH)) {}
 
 Strip::~Strip() { cairo_surface_destroy(surface_); }

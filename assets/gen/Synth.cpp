@@ -55,7 +55,8 @@ class LoopBuffer {
   }
   Audio toAudio(double peakTarget) const {
     double peak = 1e-9;
-    for (size_t i = 0; i < left_.size(); ++i) peak = std::max({peak, std::abs(left_[i]), std::abs(right_[i])});
+    for (size_t i = 0; i < left_.size(); ++i)
+      peak = std::max({peak, std::abs(left_[i]), std::abs(right_[i])});
     const double k = peakTarget / peak;
     Audio a;
     a.channels = 2;
@@ -91,16 +92,18 @@ const std::array<Chord, 6> kChords = {{{41, {53, 57, 60, 64}},
                                        {46, {53, 57, 58, 62}},
                                        {43, {53, 58, 62, 65}},
                                        {36, {55, 60, 62, 67}}}};
-constexpr double kBeat = 0.75;         // 80 beats a minute
-constexpr int kBeatsPerChord = 8;      // two bars a chord
+constexpr double kBeat = 0.75;     // 80 beats a minute
+constexpr int kBeatsPerChord = 8;  // two bars a chord
 constexpr double kChordLen = kBeat * kBeatsPerChord;
 
 // A sine oscillator that turns a unit vector each sample: no trigonometry in the inner loops.
 class Phasor {
  public:
   Phasor(double cyclesPerSample, double phase)
-      : c_(std::cos(kTwoPi * phase)), s_(std::sin(kTwoPi * phase)),
-        dc_(std::cos(kTwoPi * cyclesPerSample)), ds_(std::sin(kTwoPi * cyclesPerSample)) {}
+      : c_(std::cos(kTwoPi * phase)),
+        s_(std::sin(kTwoPi * phase)),
+        dc_(std::cos(kTwoPi * cyclesPerSample)),
+        ds_(std::sin(kTwoPi * cyclesPerSample)) {}
   double next() {
     const double out = s_;
     const double c = c_ * dc_ - s_ * ds_;
@@ -118,14 +121,16 @@ void addPadNote(LoopBuffer& buf, const Wavetable& wave, double note, double star
   const long first = long(std::floor(start * kSampleRate));
   const long count = long(len * kSampleRate);
   std::vector<double> env(static_cast<size_t>(count));
-  for (long i = 0; i < count; ++i) env[size_t(i)] = padEnvelope(double(i) / kSampleRate, len, 2.5, 3.0);
+  for (long i = 0; i < count; ++i)
+    env[size_t(i)] = padEnvelope(double(i) / kSampleRate, len, 2.5, 3.0);
   // Three slightly detuned voices spread across the stereo field give the pad its width.
   const double detune[3] = {-7, 0, 7};
   const double pan[3] = {-0.55, 0.0, 0.55};
   for (int v = 0; v < 3; ++v) {
     const double hz = midiHz(note + detune[v] / 100.0) / kSampleRate;
     double phase = rng.uniform();
-    const double lg = std::cos((pan[v] + 1) * M_PI / 4) * gain, rg = std::sin((pan[v] + 1) * M_PI / 4) * gain;
+    const double lg = std::cos((pan[v] + 1) * M_PI / 4) * gain,
+                 rg = std::sin((pan[v] + 1) * M_PI / 4) * gain;
     Phasor tremolo(rng.range(0.15, 0.35) / kSampleRate, rng.uniform());
     for (long i = 0; i < count; ++i) {
       const double s = wave.at(phase) * env[size_t(i)] * (0.85 + 0.15 * tremolo.next());
@@ -142,7 +147,8 @@ void addPluck(LoopBuffer& buf, double note, double start, double gain, double de
   const double hz = midiHz(note) / kSampleRate;
   const long first = long(std::lround(start * kSampleRate));
   const long count = long(decay * 7 * kSampleRate);
-  const double lg = std::cos((pan + 1) * M_PI / 4) * gain, rg = std::sin((pan + 1) * M_PI / 4) * gain;
+  const double lg = std::cos((pan + 1) * M_PI / 4) * gain,
+               rg = std::sin((pan + 1) * M_PI / 4) * gain;
   Phasor fundamental(hz, 0), octave(2 * hz, 0);
   const double fall = std::exp(-1.0 / (decay * kSampleRate));
   const double octaveFall = std::exp(-1.0 / (decay * 0.4 * kSampleRate));
@@ -192,7 +198,8 @@ Audio clickSound() {
     const double noise = rng.range(-1, 1);
     hp = 0.7 * (hp + noise - last);
     last = noise;
-    double s = std::sin(kTwoPi * 2100 * t) * std::exp(-t / 0.0045) + 0.35 * hp * std::exp(-t / 0.0012);
+    double s =
+        std::sin(kTwoPi * 2100 * t) * std::exp(-t / 0.0045) + 0.35 * hp * std::exp(-t / 0.0012);
     s *= std::min(1.0, t / 0.0004) * std::min(1.0, (n - 1 - i) / (0.006 * kSampleRate));
     a.samples.push_back(float(s));
   }
@@ -225,7 +232,8 @@ Audio explosionSound() {
   for (int c = 0; c < 14; ++c) {
     const int at = int(rng.range(0.01, 0.45) * kSampleRate);
     const double amp = rng.range(0.2, 0.5) * std::exp(-double(at) / kSampleRate / 0.2);
-    for (int j = 0; j < 90 && at + j < n; ++j) out[size_t(at + j)] += amp * rng.range(-1, 1) * std::exp(-j / 18.0);
+    for (int j = 0; j < 90 && at + j < n; ++j)
+      out[size_t(at + j)] += amp * rng.range(-1, 1) * std::exp(-j / 18.0);
   }
   Audio a;
   double peak = 1e-9;
@@ -238,7 +246,10 @@ Audio explosionSound() {
 }
 
 void writeSounds(ArtOutput& out) {
-  const struct { const char* file; Audio (*make)(); } sounds[] = {
+  const struct {
+    const char* file;
+    Audio (*make)();
+  } sounds[] = {
       {"music.wav", musicLoop}, {"click.wav", clickSound}, {"explosion.wav", explosionSound}};
   for (const auto& s : sounds)
     if (!writeWav(out.path(s.file), s.make())) out.fail(out.path(s.file));

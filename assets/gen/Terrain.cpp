@@ -64,7 +64,8 @@ Rgb sand(int x, int y, double u, double v) {
 Rgb grassSoil(int x, int y, double u, double v) {
   const TileNoise n(76);
   // Soil below, a band of turf on top of it; tips of blades point up into the soil above.
-  const double blades = std::abs(n.gradient(u, 0.5, 96, 1)) + 0.4 * std::abs(n.gradient(u, 0.25, 40, 1));
+  const double blades =
+      std::abs(n.gradient(u, 0.5, 96, 1)) + 0.4 * std::abs(n.gradient(u, 0.25, 40, 1));
   const double top = 0.03 + 0.07 * blades;
   const double bottom = 0.27 + 0.05 * n.gradient(u, 0.75, 8, 1) + 0.03 * n.gradient(u, 0.1, 24, 1);
   Rgb soil = Rgb::hex(0x6B4A2E).scaled(1 + 0.14 * n.fbm(u, v, 4, 5) + 0.05 * grain(x, y, 4));
@@ -77,7 +78,7 @@ Rgb grassSoil(int x, int y, double u, double v) {
   if (v < top || v > bottom) return soil;
   const double streak = n.gradient(u, v, 128, 8);
   const Rgb turf = Rgb::hex(0x5C9A3A).scaled(1 + 0.12 * streak + 0.08 * n.fbm(u, v, 6, 3) +
-                                              0.05 * grain(x, y, 5));
+                                             0.05 * grain(x, y, 5));
   // Deeper in the band the grass is darker.
   const double t = (v - top) / (bottom - top);
   return turf.scaled(1.08 - 0.25 * t);
@@ -108,11 +109,15 @@ Rgb brick(int x, int y, double u, double v) {
   const double dust = 0.05 * n.fbm(u, v, 8, 3) + 0.04 * grain(x, y, 7);
   if (bx < mortar || by < mortar) return Rgb::hex(0xB3ABA0).scaled(1 + dust);
   const double jitter = hash01(col, row, 78);
-  Rgb face = Rgb::hex(0xA24B36).mix(Rgb::hex(0x8E3F2E), jitter).scaled(1 + 0.07 * n.fbm(u, v, 6, 4) + dust);
+  Rgb face = Rgb::hex(0xA24B36)
+                 .mix(Rgb::hex(0x8E3F2E), jitter)
+                 .scaled(1 + 0.07 * n.fbm(u, v, 6, 4) + dust);
   // A soft bevel: lit top and left edges, shaded bottom and right ones.
   const int ex = bx - mortar, ey = by - mortar, iw = bw - mortar, ih = bh - mortar;
-  if (ey < 2 || ex < 2) face = face.scaled(1.12);
-  else if (ey >= ih - 2 || ex >= iw - 2) face = face.scaled(0.86);
+  if (ey < 2 || ex < 2)
+    face = face.scaled(1.12);
+  else if (ey >= ih - 2 || ex >= iw - 2)
+    face = face.scaled(0.86);
   return face;
 }
 
@@ -128,7 +133,8 @@ void tile(ArtOutput& out, const char* name, Texel texel) {
     for (int x = 0; x < kTile; ++x) {
       const Rgb c = texel(x, y, double(x) / kTile, double(y) / kTile);
       auto ch = [](double v) { return uint32_t(std::clamp(std::lround(v * 255), 0L, 255L)); };
-      reinterpret_cast<uint32_t*>(data + y * stride)[x] = 0xFF000000u | ch(c.r) << 16 | ch(c.g) << 8 | ch(c.b);
+      reinterpret_cast<uint32_t*>(data + y * stride)[x] =
+          0xFF000000u | ch(c.r) << 16 | ch(c.g) << 8 | ch(c.b);
     }
   cairo_surface_mark_dirty(surf);
   s.save(out, name, 0, 0);

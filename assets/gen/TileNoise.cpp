@@ -14,7 +14,8 @@ double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 struct Gradients {
   double x[64], y[64];
   Gradients() {
-    for (int i = 0; i < 64; ++i) x[i] = std::cos(2 * M_PI * i / 64), y[i] = std::sin(2 * M_PI * i / 64);
+    for (int i = 0; i < 64; ++i)
+      x[i] = std::cos(2 * M_PI * i / 64), y[i] = std::sin(2 * M_PI * i / 64);
   }
 };
 const Gradients kGradients;
@@ -26,7 +27,9 @@ double TileNoise::gradient(double u, double v, int px, int py) const {
   const double fx = x - ix, fy = y - iy;
   auto corner = [&](int dx, int dy) {
     // Lattice points are taken modulo the period: that is what makes the tile seamless.
-    const int g = int(64 * hash01(wrap(ix + dx, px), wrap(iy + dy, py), seed_ + uint32_t(px * 131 + py))) & 63;
+    const int g =
+        int(64 * hash01(wrap(ix + dx, px), wrap(iy + dy, py), seed_ + uint32_t(px * 131 + py))) &
+        63;
     return kGradients.x[g] * (fx - dx) + kGradients.y[g] * (fy - dy);
   };
   const double sx = fade(fx), sy = fade(fy);
@@ -67,6 +70,8 @@ TileNoise::Cells TileNoise::cells(double u, double v, int period) const {
   return c;
 }
 
-double TileNoise::cellValue(int cx, int cy, uint32_t salt) const { return hash01(cx, cy, seed_ * 13 + salt); }
+double TileNoise::cellValue(int cx, int cy, uint32_t salt) const {
+  return hash01(cx, cy, seed_ * 13 + salt);
+}
 
 }  // namespace tess::artgen

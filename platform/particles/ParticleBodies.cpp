@@ -50,6 +50,7 @@ class ParticleBodies::Query : public b2QueryCallback {
 
 void ParticleBodies::clear() {
   children_.clear();
+  contacts_.clear();
   chains_.clear();
 }
 
@@ -60,6 +61,71 @@ void ParticleBodies::gather(b2World& world, const ParticleGrid& grid, float marg
   box.upperBound.Set(grid.maxX() + margin, grid.maxY() + margin);
   Query q(*this, box);
   world.QueryAABB(&q, box);
+}
+
+void ParticleBodies::findContacts(const ParticleStore& p, const ParticleGrid& grid,
+                                  const BodyStep& s, float* density, float* nearDensity) {
+  contacts_.clear();
+  const float reach = 0.5f * s.diameter;
+  const float inv2 = 2.0f / s.diameter;
+  const float* x = p.x.data();
+  const float* y = p.y.data();
+  const float* ox = p.ox.data();
+  const float* oy = p.oy.data();
+  const uint32_t* start = grid.cellStart();
+  const int32_t cols = grid.cols();
+  for (uint32_t ci = 0; ci < uint32_t(children_.size()); ++ci) {
+    const Child& c = children_[ci];
+    const b2AABB box = c.fixture->GetAABB(c.index);
+    const float bx0 = box.lowerBound.x - reach, by0 = box.lowerBound.y - reach;
+    const float bx1 = box.upperBound.x + reach, by1 = box.upperBound.y + reach;
+    const GridSpan span = grid.span(bx0, by0, bx1, by1);
+    if (span.cx1 < span.cx0 || span.cy1 < span.cy0) continue;
+    const ShapeProbe probe(*c.fixture->GetShape(), c.index);
+    const b2Transform xf = c.fixture->GetBody()->GetTransform();
+    for (int32_t cy = span.cy0; cy <= span.cy1; ++cy) {
+      const uint32_t i0 = start[cy * cols + span.cx0];
+      const uint32_t i1 = start[cy * cols + span.cx1 + 1];
+      for (uint32_t i = i0; i < i1; ++i) {
+        const float px = x[i], py = y[i];
+        if (px < bx0 || px > bx1 || py < by0 || py > by1) continue;
+        const b2Vec2 pL = b2MulT(xf, b2Vec2(px, py));
+        const SurfaceDistance sd = probe.distance(pL, b2MulT(xf, b2Vec2(ox[i], oy[i])));
+        if (!(sd.distance < reach)) continue;
+        // The wall acts as a mirror particle at twice the distance.
+        const float w = std::clamp(1.0f - sd.distance * inv2, 0.0f, 1.0f);
+        const float ww = s.wallWeight * w * w;
+        density[i] += ww;
+        nearDensity[i] += ww * w;
+        const b2Vec2 n = b2Mul(xf.q, sd.normal);
+        const b2Vec2 point = b2Vec2(px, py) - sd.distance * n;
+        contacts_.push_back({i, ci, w, n, point});
+      }
+    }
+  }
+}
+
+void ParticleBodies::applyPressure(ParticleStore& p, const BodyStep& s, const float* pressure,
+                                   const float* nearPressure) {
+  float* vx = p.vx.data();
+  float* vy = p.vy.data();
+  const float mp = s.particleMass;
+  for (const Contact& c : contacts_) {
+    const uint32_t i = c.particle;
+    b2Body* body = children_[c.child].fixture->GetBody();
+    const bool moving = body->GetType() != b2_staticBody;
+    const float w = c.weight;
+    float push = s.wallWeight * (s.cPressure * 2.0f * pressure[i] * std::min(w, s.plateau) +
+                                 s.cNear * 2.0f * nearPressure[i] * w * w);
+    push = 0.5f * std::min(push, s.maxPush);
+    const b2Vec2 vb = moving ? body->GetLinearVelocityFromWorldPoint(c.point) : b2Vec2(0, 0);
+    const float vn = (vx[i] - vb.x) * c.normal.x + (vy[i] - vb.y) * c.normal.y;
+    push += s.cDamp * w * std::max(-vn, 0.0f);
+    if (!(push > 0.0f)) continue;
+    vx[i] += push * c.normal.x;
+    vy[i] += push * c.normal.y;
+    if (body->GetType() == b2_dynamicBody) body->ApplyLinearImpulse(-(mp * push) * c.normal, c.point, true);
+  }
 }
 
 int32_t ParticleBodies::collide(ParticleStore& p, const ParticleGrid& grid, const BodyStep& s) {

@@ -20,6 +20,18 @@ namespace tess {
 /// Per-step inputs of the body coupling.
 struct BodyStep {
   float dt = 1.0f / 60.0f;
+  /// Interaction diameter of the particles, m.
+  float diameter = 0.2f;
+  /// Density weight of the wall seen from a particle next to it (in mirror particles).
+  float wallWeight = 1.5f;
+  /// Pressure push per unit of pressure and weight, m/s, and the near-pressure one.
+  float cPressure = 0.0f, cNear = 0.0f;
+  /// Weight above which the pressure push stops growing.
+  float plateau = 0.25f;
+  /// Approach damping per unit weight.
+  float cDamp = 0.0f;
+  /// Largest pressure push, m/s.
+  float maxPush = 1.0f;
   /// Distance that particle centres keep from a surface, m.
   float gap = 0.1f;
   /// Mass of one particle, kg.
@@ -33,6 +45,15 @@ class ParticleBodies {
  public:
   /// Collects the fixture children near the particles from the world's broad phase.
   void gather(b2World& world, const ParticleGrid& grid, float margin);
+  /// Finds the particles within a radius of the gathered fixtures at their predicted
+  /// positions and adds the walls' weight to their kernel sums.
+  void findContacts(const ParticleStore& p, const ParticleGrid& grid, const BodyStep& s,
+                    float* density, float* nearDensity);
+  /// Pushes the contact particles off the walls with their pressure, and the bodies back.
+  void applyPressure(ParticleStore& p, const BodyStep& s, const float* pressure,
+                     const float* nearPressure);
+  /// Number of particle-fixture contacts found this step.
+  int32_t contactCount() const { return int32_t(contacts_.size()); }
   /// Keeps particles out of the gathered fixtures and exchanges impulses with dynamic bodies.
   /// Returns the number of particle-fixture contacts.
   int32_t collide(ParticleStore& p, const ParticleGrid& grid, const BodyStep& s);
@@ -46,12 +67,20 @@ class ParticleBodies {
     b2Fixture* fixture;
     int32 index;
   };
+  struct Contact {
+    uint32_t particle;
+    uint32_t child;
+    float weight;
+    b2Vec2 normal;
+    b2Vec2 point;
+  };
   class Query;
 
   int32_t collideChild(ParticleStore& p, const ParticleGrid& grid, const BodyStep& s,
                        const Child& c);
 
   std::vector<Child> children_;
+  std::vector<Contact> contacts_;
   std::vector<const b2Fixture*> chains_;
 };
 

@@ -32,6 +32,7 @@ struct Constants {
   float solidSpacing;           // m
   float cSolid;                 // 1/s: separation error to velocity
   float maxPush;                // m/s
+  float plateau;                // weight above which the pressure push stops growing
 };
 
 inline void mixColors(Color& ci, Color& cj, int32_t m) {
@@ -81,7 +82,8 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* P, cons
       const float vn = rvx * nx + rvy * ny;
       // Pressure and near pressure push apart (or, for cohesive particles, pull together);
       // approach damping takes out part of a closing speed.
-      float push = c.cPressure * (pi + P[j]) * w + c.cNear * (pni + PN[j]) * w * w;
+      float push = c.cPressure * (pi + P[j]) * std::min(w, c.plateau) +
+                   c.cNear * (pni + PN[j]) * w * w;
       // A pair never springs apart by more than a fraction of a diameter in one step (two
       // particles squeezed onto one point would otherwise fly off).
       push = std::min(push, c.maxPush) + c.cDamp * w * std::max(-vn, 0.0f);
@@ -176,6 +178,7 @@ void ParticleSolver::solve(ParticleStore& p, ParticlePairs& pairs, const SolverS
   c.solidSpacing = t.solidSpacing;
   c.cSolid = t.solidStiffness * toVel;
   c.maxPush = t.maxPush * toVel;
+  c.plateau = t.pressurePlateau;
 
   uint32_t mode = 0;
   if (s.flagsAny == s.flagsAll) {

@@ -26,6 +26,10 @@ struct ParticleTuning {
   float restDensity = 0.28f;
   /// Pressure stiffness: diameters of relative displacement per unit of pressure and weight.
   float pressure = 0.4f;
+  /// Pair weight above which the pressure push no longer grows: under compression the push
+  /// then depends on the pressure alone, so a deep pool's large pressure does not stiffen
+  /// the pairs beyond what one relaxation pass can hold.
+  float pressurePlateau = 0.25f;
   /// Near-pressure stiffness (short-range repulsion that keeps particles apart).
   float nearPressure = 0.8f;
   /// Largest pressure a particle can build (clamps the push from heavy overlaps).
@@ -48,6 +52,8 @@ struct ParticleTuning {
   float solidSpacing = 0.75f;
   /// Fraction of the solid separation error corrected per step.
   float solidStiffness = 0.25f;
+  /// Density weight of a wall next to a particle, in mirror particles.
+  float wallWeight = 1.5f;
   /// Distance that particle centres keep from fixture surfaces, in diameters.
   float wallGap = 0.375f;
   /// Speed limit, in diameters per step.
@@ -74,6 +80,8 @@ class ParticleSolver {
 
   /// Pressure of each particle in the last solve (valid until the next).
   const std::vector<float>& pressure() const { return pressure_; }
+  /// Near pressure of each particle in the last solve.
+  const std::vector<float>& nearPressure() const { return nearPressure_; }
 
  private:
   std::vector<float> pressure_, nearPressure_;

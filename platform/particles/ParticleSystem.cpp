@@ -186,7 +186,23 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   pairs_.find(store_, grid_, d);
   const float gap = tuning_.wallGap * d;
   const float margin = 2.0f * d + gap;
-  if (world != nullptr) bodies_.gather(*world, grid_, margin);
+  const float toVel = d / dt;
+  BodyStep bs;
+  bs.dt = dt;
+  bs.diameter = d;
+  bs.wallWeight = tuning_.wallWeight;
+  bs.cPressure = tuning_.pressure * toVel;
+  bs.cNear = tuning_.nearPressure * toVel;
+  bs.plateau = tuning_.pressurePlateau;
+  bs.cDamp = tuning_.approachDamping * damping_;
+  bs.maxPush = tuning_.maxPush * toVel;
+  bs.gap = gap;
+  bs.particleMass = density_ * d * d;
+  bs.margin = margin;
+  if (world != nullptr) {
+    bodies_.gather(*world, grid_, margin);
+    bodies_.findContacts(store_, grid_, bs, pairs_.density().data(), pairs_.nearDensity().data());
+  }
 
   SolverStep ss;
   ss.dt = dt;
@@ -196,6 +212,8 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   ss.flagsAll = all & particle_flags::kKindMask;
   ss.anySolid = (solid & ParticleStore::kSolidBit) != 0;
   solver_.solve(store_, pairs_, ss, tuning_);
+  if (world != nullptr)
+    bodies_.applyPressure(store_, bs, solver_.pressure().data(), solver_.nearPressure().data());
 
   // Integrate from the start of the step with the final velocities.
   {
@@ -222,12 +240,8 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   }
 
   if (world != nullptr) {
-    BodyStep bs;
-    bs.dt = dt;
-    bs.gap = gap;
-    bs.particleMass = density_ * d * d;
-    bs.margin = margin;
-    stats_.bodyContactCount = bodies_.collide(store_, grid_, bs);
+    bodies_.collide(store_, grid_, bs);
+    stats_.bodyContactCount = bodies_.contactCount();
     stats_.fixtureCount = bodies_.childCount();
     bodies_.clear();
   }

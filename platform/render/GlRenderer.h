@@ -29,14 +29,19 @@ class GlRenderer final : public RendererBase {
   /// False when the default program or the buffers could not be made (logged).
   bool ok() const { return ok_; }
 
+  /// beginFrame clears the window (black bars) and the application target; endFrame copies
+  /// the finished frame to the screen. The app swaps the window afterwards.
   void beginFrame(int windowW, int windowH) override;
   void endFrame() override;
 
+  /// Programs follow the contract in Renderer.h; compile errors are logged and give kNone.
   ShaderId createShader(const std::string& vertex, const std::string& fragment) override;
   void setShader(ShaderId s) override;
   void setUniform(ShaderId s, const std::string& name, const float* values, int count) override;
 
+  /// The last finished frame; valid after the window was swapped too.
   std::vector<uint8_t> readPixels(int& w, int& h) override;
+  /// False: this backend draws.
   bool isNull() const override { return false; }
 
   /// Number of text lines cached as textures now.

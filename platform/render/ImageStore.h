@@ -33,7 +33,9 @@ class ImageStore {
   ImageId find(const std::string& name);
   /// Adds an image built in code (a placeholder or a test fixture).
   ImageId add(Image img);
+  /// The image of an id, or nullptr.
   const Image* get(ImageId id) const;
+  /// Number of images, placeholders included.
   int count() const { return int(images_.size()); }
   /// Alpha of the pixel at (px, py) of a frame, in image pixels from its top-left; 0 outside.
   uint8_t alphaAt(ImageId id, int frame, int px, int py) const;
@@ -41,6 +43,7 @@ class ImageStore {
   /// angle, hits a non-transparent pixel of the frame.
   bool hitTest(ImageId id, int frame, float x, float y, float xs, float ys, float angle) const;
 
+  /// A visible magenta checker of w x h with its origin in the middle.
   static Image makePlaceholder(const std::string& name, int w, int h);
 
  private:

@@ -16,17 +16,21 @@ class NullRenderer final : public RendererBase {
   /// Draws with images and fonts that must outlive the renderer.
   NullRenderer(ImageStore& images, Fonts& fonts);
 
+  /// Frame start and end: counters reset, targets and modes ended, the default program again.
   void beginFrame(int windowW, int windowH) override;
   void endFrame() override;
 
   /// Accepts any non-empty pair of sources (nothing is compiled) and returns its id.
   ShaderId createShader(const std::string& vertex, const std::string& fragment) override;
+  /// Selecting a program and setting its uniforms split batches as on GL; unknown ids are ignored.
   void setShader(ShaderId s) override;
   void setUniform(ShaderId s, const std::string& name, const float* values, int count) override;
   /// The program selected for following draws (kNone: the default one).
   ShaderId shader() const { return shader_; }
 
+  /// No pixels: empty, with w = h = 0.
   std::vector<uint8_t> readPixels(int& w, int& h) override;
+  /// True: this backend draws nothing.
   bool isNull() const override { return true; }
 
   /// Number of uniform values set since start (for tests of effect code).

@@ -22,6 +22,7 @@ class RendererBase : public Renderer {
   ~RendererBase() override = default;
 
   // --- state ---------------------------------------------------------------------------
+  /// Renderer state: colour and alpha (clamped to 0..1), font, alignment, counters.
   void setColor(Color c) override { color_ = c; }
   Color color() const override { return color_; }
   void setAlpha(float a) override;
@@ -39,6 +40,8 @@ class RendererBase : public Renderer {
   TargetId currentTarget() const { return depth_ > 0 ? stack_[depth_ - 1] : kNone; }
 
   // --- targets and destination ---------------------------------------------------------
+  /// Render targets: ids with a generation, sizes clamped to 1..kMaxTargetSize; a dropped or
+  /// freed id never comes back. The application target is re-created when found missing.
   void setAppTargetEnabled(bool on) override;
   bool appTargetEnabled() const override { return appEnabled_; }
   TargetId appTarget() const override { return appEnabled_ ? appTarget_ : kNone; }
@@ -52,6 +55,7 @@ class RendererBase : public Renderer {
   /// Draws into a target until resetTarget(); calls nest (up to kTargetDepth deep).
   void setTarget(TargetId t) override;
   void resetTarget() override;
+  /// Clears the destination: the target, the camera's port, or the letterboxed display.
   void clear(Color c) override;
   /// The three modes below also end any drawing into targets left open.
   void setCamera(const Rect& view, const Rect& port) override;
@@ -59,6 +63,8 @@ class RendererBase : public Renderer {
   void setComposite() override;
 
   // --- drawing -------------------------------------------------------------------------
+  /// Primitives and text use the current colour and alpha; sprites and targets their own tint
+  /// and alpha; a sprite batch its tints. Bad ids and non-finite input draw nothing.
   void drawLine(float x1, float y1, float x2, float y2, float width) override;
   void drawArrow(float x1, float y1, float x2, float y2, float headSize, float width) override;
   void drawCircle(float x, float y, float r, bool outline) override;

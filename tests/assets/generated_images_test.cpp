@@ -8,9 +8,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -105,14 +105,14 @@ class Inflater {
   }
 
   bool codes(std::vector<uint8_t>& out, const Huffman& lit, const Huffman& dist) {
-    static const int kLenBase[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27,
+    static const int kLenBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                    31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
     static const int kLenExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                     2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    static const int kDistBase[] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129,
-                                    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097,
-                                    6145, 8193, 12289, 16385, 24577};
-    static const int kDistExtra[] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+    static const int kDistBase[] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                    33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                    1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    static const int kDistExtra[] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                      6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
     for (;;) {
       const int sym = decode(lit);
@@ -135,7 +135,8 @@ class Inflater {
   }
 
   bool dynamic(std::vector<uint8_t>& out) {
-    static const int kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    static const int kOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                   11, 4,  12, 3, 13, 2, 14, 1, 15};
     const int nlen = bits(5) + 257, ndist = bits(5) + 1, ncode = bits(4) + 4;
     std::vector<int> lengths(19, 0);
     for (int i = 0; i < ncode; ++i) lengths[size_t(kOrder[i])] = bits(3);
@@ -183,13 +184,18 @@ struct Rgba {
 
 uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 
-std::vector<uint8_t> readFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+// The first `limit` bytes of a file (all of it by default).
+std::vector<uint8_t> readFile(const std::string& path, size_t limit = SIZE_MAX) {
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  if (!f) return {};
+  std::vector<uint8_t> b(std::min(size_t(f.tellg()), limit));
+  f.seekg(0);
+  f.read(reinterpret_cast<char*>(b.data()), std::streamsize(b.size()));
+  return b;
 }
 
 bool pngSize(const std::string& path, int& w, int& h) {
-  const auto b = readFile(path);
+  const auto b = readFile(path, 24);
   if (b.size() < 24 || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return false;
   w = int(be32(&b[16])), h = int(be32(&b[20]));
   return true;
@@ -229,9 +235,12 @@ bool readPng(const std::string& path, Rgba& img) {
       const int a = i >= size_t(bpp) ? row[i - bpp] : 0, up = prev[i];
       const int c = i >= size_t(bpp) ? prev[i - bpp] : 0;
       int p = src[i + 1];
-      if (filter == 1) p += a;
-      else if (filter == 2) p += up;
-      else if (filter == 3) p += (a + up) / 2;
+      if (filter == 1)
+        p += a;
+      else if (filter == 2)
+        p += up;
+      else if (filter == 3)
+        p += (a + up) / 2;
       else if (filter == 4) {
         const int e = a + up - c, pa = std::abs(e - a), pb = std::abs(e - up), pc = std::abs(e - c);
         p += (pa <= pb && pa <= pc) ? a : pb <= pc ? up : c;
@@ -239,7 +248,8 @@ bool readPng(const std::string& path, Rgba& img) {
       row[i] = uint8_t(p);
     }
     for (int x = 0; x < img.width; ++x)
-      for (int k = 0; k < bpp; ++k) img.px[(size_t(y) * img.width + x) * 4 + k] = row[size_t(x) * bpp + k];
+      for (int k = 0; k < bpp; ++k)
+        img.px[(size_t(y) * img.width + x) * 4 + k] = row[size_t(x) * bpp + k];
     std::swap(prev, row);
   }
   return true;
@@ -291,9 +301,9 @@ class GeneratedImages : public ::testing::Test {
 };
 std::map<std::string, Sprite>* GeneratedImages::manifest_ = nullptr;
 
-const char* const kCommands[] = {"StartStop", "Delete", "Cut", "HideView", "Undo", "Return2LastLayer",
-                                 "Home", "Restart", "Sound", "Graphics", "Waveshader", "RateApp",
-                                 "Imprint", "Feedback"};
+const char* const kCommands[] = {"StartStop",        "Delete",  "Cut",     "HideView", "Undo",
+                                 "Return2LastLayer", "Home",    "Restart", "Sound",    "Graphics",
+                                 "Waveshader",       "RateApp", "Imprint", "Feedback"};
 const char* const kTextures[] = {"tex_72", "tex_73", "tex_74", "tex_76", "tex_77", "tex_78"};
 
 TEST_F(GeneratedImages, ManifestNamesEveryImageTheGameAsksFor) {
@@ -302,13 +312,18 @@ TEST_F(GeneratedImages, ManifestNamesEveryImageTheGameAsksFor) {
   EXPECT_TRUE(duplicates.empty()) << duplicates.front();
 
   // name -> frames, and the frame size where it is fixed (0 = free).
-  struct Want { std::string name; int frames, w, h; };
-  std::vector<Want> want = {
-      {"spr_button", 2, 0, 0},        {"spr_button_menu", 2, 0, 0}, {"spr_button_square", 2, 0, 0},
-      {"spr_checkbox", 2, 0, 0},      {"spr_slider_track", 1, 0, 0}, {"spr_knob", 1, 0, 0},
-      {"spr_water_icons", 5, 0, 0},   {"spr_drop", 1, 32, 32},     {"spr_alert", 1, 0, 0},
-      {"spr_menu_bg", 1, 1600, 900},  {"spr_item_button", 2, 0, 0},
-      {"spr_state_mover", 1, 0, 0},   {"spr_state_rotator", 1, 0, 0}, {"spr_state_destroyer", 1, 0, 0}};
+  struct Want {
+    std::string name;
+    int frames, w, h;
+  };
+  std::vector<Want> want = {{"spr_button", 2, 0, 0},         {"spr_button_menu", 2, 0, 0},
+                            {"spr_button_square", 2, 0, 0},  {"spr_checkbox", 2, 0, 0},
+                            {"spr_slider_track", 1, 0, 0},   {"spr_knob", 1, 0, 0},
+                            {"spr_water_icons", 5, 0, 0},    {"spr_drop", 1, 32, 32},
+                            {"spr_alert", 1, 0, 0},          {"spr_menu_bg", 1, 1600, 900},
+                            {"spr_world_bg", 1, 1600, 900},  {"spr_item_button", 2, 0, 0},
+                            {"spr_state_mover", 1, 0, 0},    {"spr_state_rotator", 1, 0, 0},
+                            {"spr_state_destroyer", 1, 0, 0}};
   for (const char* t : kTextures) want.push_back({t, 1, 256, 256});
   for (const char* c : kCommands) want.push_back({std::string("spr_cmd_") + c, 2, 0, 0});
   for (const char* i : {"box1", "box2", "box3", "triangle1", "triangle2", "circle", "boat", "bob"})
@@ -372,7 +387,8 @@ TEST_F(GeneratedImages, TerrainTilesAreOpaqueSeamlessAndDistinct) {
     // neighbouring lines inside it: the right edge continues into the left, bottom into top.
     for (bool columns : {true, false}) {
       double worstInside = 0;
-      for (int i = 0; i + 1 < 256; ++i) worstInside = std::max(worstInside, lineDiff(t, i, i + 1, columns));
+      for (int i = 0; i + 1 < 256; ++i)
+        worstInside = std::max(worstInside, lineDiff(t, i, i + 1, columns));
       EXPECT_LE(lineDiff(t, 255, 0, columns), worstInside) << (columns ? "columns" : "rows");
     }
   }
@@ -388,7 +404,11 @@ TEST_F(GeneratedImages, TerrainTilesAreOpaqueSeamlessAndDistinct) {
 // ---- items against their collision shapes ------------------------------------------------
 
 using Poly = std::vector<std::pair<double, double>>;
-struct Shape { std::string name; std::vector<Poly> pieces; double radius; };
+struct Shape {
+  std::string name;
+  std::vector<Poly> pieces;
+  double radius;
+};
 
 const std::vector<Shape>& shapes() {
   static const std::vector<Shape> s = {
@@ -426,9 +446,11 @@ const std::vector<Shape>& shapes() {
   return s;
 }
 
-double segmentDistance(double px, double py, std::pair<double, double> a, std::pair<double, double> b) {
+double segmentDistance(double px, double py, std::pair<double, double> a,
+                       std::pair<double, double> b) {
   const double dx = b.first - a.first, dy = b.second - a.second;
-  const double t = std::clamp(((px - a.first) * dx + (py - a.second) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  const double t =
+      std::clamp(((px - a.first) * dx + (py - a.second) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
   return std::hypot(px - a.first - t * dx, py - a.second - t * dy);
 }
 
@@ -463,7 +485,8 @@ TEST_F(GeneratedImages, ItemImagesCoverExactlyTheirCollisionShapes) {
         }
         for (const Poly& p : sh.pieces) {
           inside |= insideConvex(p, bx, by);
-          for (size_t i = 0; i < p.size(); ++i) edge = std::min(edge, segmentDistance(bx, by, p[i], p[(i + 1) % p.size()]));
+          for (size_t i = 0; i < p.size(); ++i)
+            edge = std::min(edge, segmentDistance(bx, by, p[i], p[(i + 1) % p.size()]));
         }
         if (edge < 1.5) continue;
         ++checked;
@@ -518,7 +541,8 @@ TEST_F(GeneratedImages, FacesAreRoundedAndTheirFramesDiffer) {
     }
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < fw; ++x)
-        for (int k = 0; k < 3; ++k) diff += std::abs(int(img.at(x, y)[k]) - int(img.at(x + fw, y)[k]));
+        for (int k = 0; k < 3; ++k)
+          diff += std::abs(int(img.at(x, y)[k]) - int(img.at(x + fw, y)[k]));
     EXPECT_GT(diff / (fw * h * 3.0), 10) << "off and on frames look alike";
   }
 }

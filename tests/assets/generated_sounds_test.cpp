@@ -25,8 +25,11 @@ uint32_t le(const std::vector<uint8_t>& b, size_t at, int bytes) {
 }
 
 bool readWav(const std::string& file, Wav& w) {
-  std::ifstream f(std::string(TESSALY_ASSET_DIR) + "/" + file, std::ios::binary);
-  const std::vector<uint8_t> b{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  std::ifstream f(std::string(TESSALY_ASSET_DIR) + "/" + file, std::ios::binary | std::ios::ate);
+  if (!f) return false;
+  std::vector<uint8_t> b(size_t(f.tellg()));
+  f.seekg(0);
+  f.read(reinterpret_cast<char*>(b.data()), std::streamsize(b.size()));
   if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
       std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
     return false;
@@ -60,7 +63,10 @@ double rms(const std::vector<double>& s, size_t from, size_t to) {
 }
 
 TEST(GeneratedSounds, FilesArePcmAtCdRateWithTheirLengths) {
-  struct Want { const char* file; double minSeconds, maxSeconds; };
+  struct Want {
+    const char* file;
+    double minSeconds, maxSeconds;
+  };
   for (const Want& want : {Want{"music.wav", 30, 60}, Want{"click.wav", 0.005, 0.06},
                            Want{"explosion.wav", 0.8, 2.0}}) {
     SCOPED_TRACE(want.file);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "platform/app/GlWindow.h"
 #include "platform/core/Log.h"
@@ -280,4 +282,60 @@ TEST_F(GlRendererTest, StaticBuffersTurnCounterClockwiseAndShadersTakeUniforms) 
   p = frameEnd();
   EXPECT_TRUE(near(p.at(100, 40), Color::rgb(0x00FFFF)));
   EXPECT_TRUE(near(p.at(300, 40), colors::red));
+}
+
+namespace {
+
+std::string readShader(const std::string& name) {
+  std::ifstream in(std::string(TESSALY_TEST_DIR) + "/../assets/shaders/" + name);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+TEST_F(GlRendererTest, TheGamesEffectShadersCompileAndTheShockwaveBendsTheFrame) {
+  for (const char* name : {"shd_smooth_rgb.frag", "shd_wave.frag"}) {
+    std::string src = readShader(name);
+    ASSERT_FALSE(src.empty()) << name;
+    EXPECT_NE(r().createShader("", src), kNone) << name;
+  }
+  ShaderId shock = r().createShader("", readShader("shd_shockwave.frag"));
+  ASSERT_NE(shock, kNone);
+
+  // Vertical stripes 8 pixels wide; a ring around the middle bends them sideways.
+  TargetId stripes = r().createTarget(kDisplayW, kDisplayH);
+  auto drawThrough = [&](float amount, float time) {
+    const float times[4] = {time, 0, 0, 0}, xs[4] = {800, 0, 0, 0}, ys[4] = {450, 0, 0, 0};
+    const float screen[2] = {kDisplayW, kDisplayH};
+    r().setUniform(shock, "time", times, 4);
+    r().setUniform(shock, "posX", xs, 4);
+    r().setUniform(shock, "posY", ys, 4);
+    r().setUniform(shock, "amount", &amount, 1);
+    r().setUniform(shock, "screen", screen, 2);
+    r().beginFrame(kWinW, kWinH);
+    r().setTarget(stripes);
+    r().clear(colors::black);
+    r().setColor(colors::white);
+    for (int x = 0; x < kDisplayW; x += 80) r().drawRect(float(x), 0, float(x + 40), kDisplayH, false);
+    r().resetTarget();
+    r().setComposite();
+    r().setShader(shock);
+    r().drawTarget(stripes, 0, 0, 1, 1, 0, colors::white, 1);
+    r().setShader(kNone);
+    return frameEnd();
+  };
+  Pixels still = drawThrough(0, 1.0f);
+  Pixels bent = drawThrough(1, 1.010f);  // a third of the way through its life
+  int changed = 0, changedStill = 0;
+  Pixels plain = drawThrough(1, 1.0f);   // a slot that never ran has no ring
+  for (int y = 0; y < kWinH; ++y)
+    for (int x = 0; x < kWinW; ++x) {
+      if (!near(bent.at(x, y), still.at(x, y), 40)) ++changed;
+      if (!near(plain.at(x, y), still.at(x, y), 0)) ++changedStill;
+    }
+  EXPECT_GT(changed, 200);
+  EXPECT_EQ(changedStill, 0);
+  r().freeTarget(stripes);
 }

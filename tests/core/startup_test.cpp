@@ -1,0 +1,210 @@
+// Start-up and the settings file: the one-time performance question, the settings read at start,
+// the alert layer, the back key, music and sound, analytics, and the main menu's liquid buttons.
+#include <gtest/gtest.h>
+
+#include "support/RunnerFixture.h"
+
+namespace tess::test {
+namespace {
+
+using Startup = RunnerFixture;
+
+TEST_F(Startup, FirstStartAsksOnceAndWritesTheFlagBeforeTheAnswer) {
+  start();
+  run("frames 2");
+  auto d = dump();
+  ASSERT_EQ(d["dialogs"].size(), 1u);
+  EXPECT_EQ(d["dialogs"][0]["text"],
+            "Do you have a high performance smartphone? (YES = more water; NO = less water)");
+  EXPECT_EQ(d["settings_file"], (nlohmann::json{{"performance_question", "0"}}));
+  run("answer no\nframes 2");
+  d = dump();
+  EXPECT_TRUE(d["dialogs"].empty());
+  EXPECT_EQ(d["state"]["water_count"], 6000);
+  EXPECT_FALSE(d["settings_file"].contains("water_count"));
+  EXPECT_FALSE(layerVisible(d, "Alert_layer"));
+
+  // A second start never asks again.
+  runner.reset();
+  start();
+  run("frames 2");
+  EXPECT_TRUE(dump()["dialogs"].empty());
+}
+
+TEST_F(Startup, YesSetsTwelveThousandAndTheButtonButNotTheAlertLayer) {
+  start();
+  run("frames 1\nanswer yes\nframes 1");
+  auto d = dump();
+  EXPECT_EQ(d["state"]["water_count"], 12000);
+  EXPECT_EQ(d["settings_file"]["water_count"], "12000");
+  EXPECT_EQ((*entity(d, "gui_general_bWaterMax"))["text"], "12000");
+  EXPECT_FALSE(layerVisible(d, "Alert_layer"));  // decided at start-up, kept
+}
+
+TEST_F(Startup, StoredValuesAreReadAndTheAlertLayerFollowsTheLimit) {
+  struct Case {
+    const char* file;
+    double waterCount, waterFlag;
+    bool alert;
+    const char* kindLabel;
+  } cases[] = {
+      {"[settings]\nperformance_question=0\nwater_count=8000\n", 8000, 256, true, "Water"},
+      {"[settings]\nperformance_question=0\nwater_count=6000\nwater_flag=320\n", 6000, 320, false, "Sand"},
+      {"[settings]\nperformance_question=0\nwater_flag=0\n", 6000, 0, false, "water"},
+      {"[settings]\nperformance_question=0\nwater_count=7001\nwater_flag=416\n", 7001, 416, true, "Glue + Oil"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    writeSettings(c.file);
+    start();
+    run("frames 1");
+    auto d = dump();
+    EXPECT_TRUE(d["dialogs"].empty());
+    EXPECT_EQ(d["state"]["water_count"], c.waterCount);
+    EXPECT_EQ(d["state"]["water_flag"], c.waterFlag);
+    EXPECT_EQ(layerVisible(d, "Alert_layer"), c.alert);
+    EXPECT_EQ((*entity(d, "gui_general_bWaterFlag"))["text"], c.kindLabel);
+    runner.reset();
+  }
+}
+
+TEST_F(Startup, BadSettingsFallBackToDefaultsWithoutRewritingTheFile) {
+  const std::string garbage =
+      "[settings]\nperformance_question=0\nwater_count=lots\nwater_flag=1e300\ngraphics=7\n"
+      "sound=-1\nwave_shader=0.5\nterrainTexture=\n\x01\x02 junk line\n[other]\nkeep=me\n";
+  writeSettings(garbage);
+  start();
+  run("frames 3");
+  auto d = dump();
+  EXPECT_EQ(d["state"]["water_count"], 6000);
+  EXPECT_EQ(d["state"]["water_flag"], 256);
+  EXPECT_EQ(d["state"]["graphics"], 1);
+  EXPECT_EQ(d["state"]["wave_shader"], 0);
+  EXPECT_EQ(d["audio"]["master_volume"], 1);
+  EXPECT_EQ(readSettings(), garbage);  // defaults are never written back
+
+  runner.reset();
+  writeSettings("\x7f\x45\x4c\x46 not an ini file at all \xff\xfe");
+  start();
+  run("frames 2");
+  EXPECT_EQ(dump()["state"]["water_count"], 6000);
+}
+
+TEST_F(Startup, SoundOffStillRunsTheMusicAtVolumeZero) {
+  writeSettings("[settings]\nperformance_question=0\nsound=0\n");
+  start();
+  run("frames 1");
+  auto d = dump();
+  EXPECT_TRUE(d["audio"]["music"].get<bool>());
+  EXPECT_EQ(d["audio"]["master_volume"], 0);
+}
+
+TEST_F(Startup, RenderingModeFollowsGraphics) {
+  for (int g : {0, 1}) {
+    writeSettings("[settings]\nperformance_question=0\ngraphics=" + std::to_string(g) + "\n");
+    start();
+    run("frames 1");
+    EXPECT_EQ(dump()["render"]["app_target"].get<bool>(), g == 1);
+    runner.reset();
+  }
+}
+
+TEST_F(Startup, AnalyticsStartEventAndAScreenViewAtEverySceneStart) {
+  writeSettings("[settings]\nperformance_question=0\n");
+  start();
+  run("frames 1\nclick gui_general_bStartSandbox\nframes 1");
+  auto d = dump();
+  std::vector<std::string> reported = d["services"];
+  std::vector<std::string> want = {"analytics init UA-00000000-1", "analytics event Tessaly Tessaly_GameStart",
+                                   "analytics screen tessaly_room_mainMenu",
+                                   "analytics screen tessaly_room_sandbox"};
+  EXPECT_EQ(reported, want);
+  EXPECT_EQ(d["scene"], "tessaly_room_sandbox");
+  EXPECT_EQ(count(d, "logic_initApp"), 1);
+  EXPECT_EQ(count(d, "logic_handyButtons"), 1);
+}
+
+TEST_F(Startup, BackKeyInTheMainMenuAsksToEndTheGame) {
+  writeSettings("[settings]\nperformance_question=0\n");
+  start();
+  run("frames 1\nkey Backspace");
+  auto d = dump();
+  ASSERT_EQ(d["dialogs"].size(), 1u);
+  EXPECT_EQ(d["dialogs"][0]["text"], "End Game?");
+  run("answer no\nframes 1");
+  d = dump();
+  EXPECT_EQ((*entity(d, "logic_handyButtons"))["msg_End"], -1);
+  EXPECT_FALSE(runner->quitRequested());
+  run("key Backspace");
+  ASSERT_EQ(dump()["dialogs"].size(), 1u);  // asks again
+  run("answer yes\nframes 1");
+  EXPECT_TRUE(runner->quitRequested());
+}
+
+TEST_F(Startup, LimitButtonCyclesAndStoresWithTheAlertLayerFollowing) {
+  writeSettings("[settings]\nperformance_question=0\n");
+  start();
+  run("frames 1");
+  const double want[] = {8000, 10000, 12000, 14000, 16000, 2000, 4000, 6000};
+  for (double v : want) {
+    run("click gui_general_bWaterMax");
+    auto d = dump();
+    EXPECT_EQ(d["state"]["water_count"], v);
+    EXPECT_EQ(d["settings_file"]["water_count"], std::to_string(int(v)));
+    EXPECT_EQ((*entity(d, "gui_general_bWaterMax"))["text"], std::to_string(int(v)));
+    EXPECT_EQ(layerVisible(d, "Alert_layer"), v > 6000) << v;
+  }
+}
+
+TEST_F(Startup, LimitOffTheGridStaysOffUntilItWraps) {
+  writeSettings("[settings]\nperformance_question=0\nwater_count=7001\n");
+  start();
+  run("frames 1\nclick gui_general_bWaterMax");
+  EXPECT_EQ(dump()["state"]["water_count"], 9001);
+  run("click gui_general_bWaterMax\nclick gui_general_bWaterMax\nclick gui_general_bWaterMax\nclick gui_general_bWaterMax");
+  EXPECT_EQ(dump()["state"]["water_count"], 2000);  // 17001 is past the top
+}
+
+TEST_F(Startup, KindButtonCyclesLabelsAndStoredValues) {
+  writeSettings("[settings]\nperformance_question=0\n");
+  start();
+  run("frames 1");
+  const std::pair<const char*, int> want[] = {{"Oil", 288}, {"Glue", 384}, {"Sand", 320}, {"Glue + Oil", 416}, {"Water", 256}};
+  for (auto [label, flag] : want) {
+    run("click gui_general_bWaterFlag");
+    auto d = dump();
+    EXPECT_EQ((*entity(d, "gui_general_bWaterFlag"))["text"], label);
+    EXPECT_EQ(d["state"]["water_flag"], flag);
+    EXPECT_EQ(d["settings_file"]["water_flag"], std::to_string(flag));
+  }
+}
+
+TEST_F(Startup, UnknownStoredKindShowsLowerCaseWaterAndTheFirstTapSelectsOil) {
+  writeSettings("[settings]\nperformance_question=0\nwater_flag=0\n");
+  start();
+  run("frames 1\nclick gui_general_bWaterFlag");
+  auto d = dump();
+  EXPECT_EQ((*entity(d, "gui_general_bWaterFlag"))["text"], "Oil");
+  EXPECT_EQ(d["state"]["water_flag"], 288);
+}
+
+TEST_F(Startup, CaptionSwingsAndSwapsItsTexts) {
+  writeSettings("[settings]\nperformance_question=0\n");
+  start();
+  auto caption = [&] { return *entity(dump(), "logic_draw_caption_AppName"); };
+  float startX = caption()["startX"];
+  run("frames 188");  // 150 px at 0.8 px a frame: the far end
+  auto c = caption();
+  EXPECT_GE(c["x"].get<float>(), startX + 149.5f);
+  EXPECT_EQ(c["moveBack"], 0);
+  run("frames 60");
+  c = caption();
+  EXPECT_EQ(c["moveBack"], 1);
+  EXPECT_LT(c["x"].get<float>(), startX + 150);
+  // Each text stays text_swapTime + 2 frames: 4 * 60 + 2.
+  EXPECT_EQ(c["text_index"], 1);
+  EXPECT_EQ(c["text"][1], "by Corvell");
+}
+
+}  // namespace
+}  // namespace tess::test

@@ -1,0 +1,112 @@
+// The headless runner as a program and as a library: errors name their line, the same script
+// and seed give the same state, and gestures reach the game.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "support/RunnerFixture.h"
+
+namespace tess::test {
+namespace {
+
+struct Proc {
+  int code;
+  std::string err;
+};
+
+Proc runSim(const std::string& args) {
+  std::string cmd = std::string(TESSALY_SIM) + " " + args + " 2>&1 >/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  std::array<char, 256> buf{};
+  while (p && fgets(buf.data(), buf.size(), p)) out += buf.data();
+  int status = p ? pclose(p) : -1;
+  return Proc{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(RunnerProgram, ABadLineStopsWithItsLineNumberAndExitCodeTwo) {
+  TempDir dir;
+  struct Case {
+    std::string script;
+    std::string where;
+  } cases[] = {
+      {"frames 2\nfly away\n", ":2: unknown command 'fly'"},
+      {"# comment\n\nframes x\n", ":3: frames: expects a count"},
+      {"answer no\nframes 1\nclick gui_slider\n", ":3: click: no live instance 0 of gui_slider"},
+      {"tap 10\n", ":1: tap: expects 2 arguments"},
+      {"key Escape\n", ":1: key: unknown key Escape"},
+      {"png out.png\n", ":1: png: png needs --gl"},
+  };
+  for (const Case& c : cases) {
+    std::string path = dir.file("s.sim");
+    std::ofstream(path) << c.script;
+    Proc r = runSim("--config-dir " + dir.file("cfg") + " " + path);
+    EXPECT_EQ(r.code, 2) << c.script;
+    EXPECT_NE(r.err.find(c.where), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(runSim("--seed").code, 2);
+  EXPECT_EQ(runSim(dir.file("missing.sim")).code, 2);
+}
+
+TEST(RunnerProgram, DumpsAreWrittenAndAnswerWithoutADialogDoesNothing) {
+  TempDir dir;
+  std::string path = dir.file("s.sim");
+  std::ofstream(path) << "answer no\nanswer no\nanswer yes\nframes 1\ndump " << dir.file("d.json") << "\n";
+  ASSERT_EQ(runSim("--config-dir " + dir.file("cfg") + " " + path).code, 0);
+  std::ifstream f(dir.file("d.json"));
+  auto d = nlohmann::json::parse(f);
+  EXPECT_EQ(d["scene"], "tessaly_room_mainMenu");
+  EXPECT_EQ(d["state"]["water_count"], 6000);  // the first answer was the no
+  for (const char* key : {"frame", "state", "display", "cameras", "panel", "entities", "liquid", "toast",
+                          "floating_texts", "hint", "dialogs", "undo", "settings_file", "log"})
+    EXPECT_TRUE(d.contains(key)) << key;
+}
+
+using RunnerLib = RunnerFixture;
+
+TEST_F(RunnerLib, TheSameScriptAndSeedGiveIdenticalDumps) {
+  const std::string script =
+      "frames 3\nanswer yes\nframes 2\nclick gui_general_bWaterFlag\nclick gui_general_bStartSandbox\n"
+      "frames 5\nkey Backspace\nframes 4\n";
+  nlohmann::json first;
+  for (int run = 0; run < 2; ++run) {
+    TempDir cfg;
+    RunnerOptions o;
+    o.configDir = cfg.path();
+    o.assetDir = TESSALY_ASSET_DIR;
+    o.seed = 99;
+    o.quietLog = true;
+    Runner r(o);
+    ASSERT_FALSE(r.runScript(script));
+    nlohmann::json d = r.dump();
+    if (run == 0) first = d;
+    else EXPECT_EQ(d.dump(), first.dump());
+  }
+}
+
+TEST_F(RunnerLib, WorldPointsMapThroughCameraZeroAndTheDebugLogReachesTheDump) {
+  writeSettings("[settings]\nperformance_question=0\n");
+  start();
+  run("frames 1\nclick gui_general_bStartSandbox\nframes 2");
+  const Camera& c = runner->engine().camera(0);
+  Vec2 d = runner->worldToDisplay(Vec2{c.view.x + c.view.w / 2, c.view.y + c.view.h / 2}, 0);
+  EXPECT_FLOAT_EQ(d.x, c.port.x + c.port.w / 2);
+  EXPECT_FLOAT_EQ(d.y, c.port.y + c.port.h / 2);
+  run("pressw 100 900\nframes 1");
+  Vec2 w = runner->engine().pointerWorld(0);
+  EXPECT_NEAR(w.x, 100, 1e-3);
+  EXPECT_NEAR(w.y, 900, 1e-3);
+  run("release\nframes 1");
+  auto dumpNow = dump();
+  bool sawScreenView = false;
+  for (auto& l : dumpNow["log"]) sawScreenView |= l == "analytics screen tessaly_room_sandbox";
+  EXPECT_TRUE(sawScreenView);
+  EXPECT_TRUE(dump()["log"].empty());  // taken by the previous dump
+}
+
+}  // namespace
+}  // namespace tess::test
