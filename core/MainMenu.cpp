@@ -143,12 +143,12 @@ void buildMainMenu(Engine& e) {
 
   w.create<logic_draw_caption_AppName>(610, 90, inst);
   w.create<logic_draw_version>(1500, 860, inst);
-  w.create<gui_general_bStartSandbox>(800, 400, inst);
+  w.create<gui_general_bStartSandbox>(800, 370, inst);
   w.create<gui_general_bWaterFlag>(600, 580, inst);
   w.create<gui_general_bWaterMax>(1000, 580, inst);
   w.create<logic_handyButtons>(0, 0, inst);
 
-  auto* card = w.create<misc_decoration>(800, 770, alert);
+  auto* card = w.create<misc_decoration>(800, 780, alert);
   card->sprite = e.images().find("spr_alert");
   updateAlertLayer(e, static_cast<Game&>(*e.client()).state().water_count);
 }

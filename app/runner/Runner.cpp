@@ -55,6 +55,7 @@ Runner::Runner(RunnerOptions opts) : opts_(std::move(opts)) {
     ownConfigDir_ = !configDir_.empty();
   }
   if (opts_.quietLog) setLogToStderr(false);
+  takeLogLines();  // the dump's log starts with this run
   if (opts_.gl && !std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
     setenv("SDL_VIDEODRIVER", "offscreen", 0);  // real GL frames without an X server
   HostOptions ho;

@@ -113,7 +113,9 @@ void waterIcons(ArtOutput& out) {
     shine(cr, 24, 38, 15, 0.9);
     shine(cr, 44, 46, 12, 0.6);
   });
-  s.saveCentred(out, "spr_water_icons");
+  // Origin below the frame: drawn 10 px above a menu button's centre, the icon stands clear
+  // above the label box in the middle of the button.
+  s.save(out, "spr_water_icons", 32, 64);
 }
 
 void drop(ArtOutput& out) {

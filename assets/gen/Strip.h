@@ -14,13 +14,14 @@ class Strip {
  public:
   /// A transparent strip.
   Strip(int frameW, int frameH, int frames = 1);
+  /// Frees the surface.
   ~Strip();
   Strip(const Strip&) = delete;
   Strip& operator=(const Strip&) = delete;
 
   /// Runs `paint(cr)` with the origin at frame `i`'s top-left and drawing clipped to it.
-  template <class Paint>
-  void draw(int i, Paint&& paint) {
+  template <class PaintFn>
+  void draw(int i, PaintFn&& paint) {
     cairo_t* cr = cairo_create(surface_);
     cairo_translate(cr, double(i) * frameW_, 0);
     cairo_rectangle(cr, 0, 0, frameW_, frameH_);

@@ -68,7 +68,8 @@ void sliderTrack(ArtOutput& out) {
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
   });
-  s.saveCentred(out, "spr_slider_track");
+  // Origin at the left end of the track's centre line: a slider's x is its track's left end.
+  s.save(out, "spr_slider_track", 0, h / 2.0);
 }
 
 void knob(ArtOutput& out) {
@@ -126,7 +127,7 @@ void paintButtonFace(Strip& s, int i, const Rgb& colour, double radius) {
 
 void drawWidgets(ArtOutput& out) {
   faceStrip(out, "spr_button", 320, 80, 22);
-  faceStrip(out, "spr_button_menu", 360, 110, 30);
+  faceStrip(out, "spr_button_menu", 360, 170, 34);
   faceStrip(out, "spr_button_square", 96, 96, 20);
   checkbox(out);
   sliderTrack(out);

@@ -172,6 +172,8 @@ void Engine::frame() {
   auto t6 = Clock::now();
 
   times_ = FrameTimes{ms(t0, t1), ms(t1, t2), ms(t2, t3), ms(t3, t4), ms(t4, t5), ms(t5, t6), ms(t0, t6)};
+  // How many frames a second the work alone would allow, smoothed over about a second.
+  fpsReal_ += (1000.0 / std::max(times_.total, 0.05) - fpsReal_) * (1.0 / R);
   ++frame_;
   if (pendingChange_) applySceneChange();
 }
@@ -235,7 +237,10 @@ void Engine::drawTimingOverlay() {
   FontId keepFont = r.font();
   r.setColor(colors::black);
   r.setAlpha(0.6f);
-  r.drawRect(kDisplayW - 330, 10, kDisplayW - 10, 10 + 28.0f * 8.5f, false);
+  int lines = 1;
+  for (char ch : text) lines += ch == '#';
+  float lineH = float(fonts_.lineHeight(uiFont_));
+  r.drawRect(kDisplayW - 330, 10, kDisplayW - 10, 22 + lineH * float(lines), false);
   r.setAlpha(1);
   r.setColor(Color::rgb(0xFFB23F));
   r.setFont(uiFont_);

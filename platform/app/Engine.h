@@ -125,7 +125,8 @@ class Engine {
   /// Frame rate actually achieved and the one that could be (for the benchmark and overlay).
   double fps() const { return fps_; }
   double fpsReal() const { return fpsReal_; }
-  void setMeasuredFps(double fps, double fpsReal) { fps_ = fps; fpsReal_ = fpsReal; }
+  /// The desktop loop reports the frame rate it achieved over the last second.
+  void setMeasuredFps(double fps) { fps_ = fps; }
 
   /// Size of the window's drawable in real pixels (the logical display when headless).
   void setWindowSize(int w, int h) { windowW_ = w; windowH_ = h; }

@@ -157,24 +157,19 @@ int runDesktop(Host& host) {
   auto next = Clock::now();
   auto secondStart = next;
   int framesThisSecond = 0;
-  double workSum = 0;
   while (!engine.quitRequested()) {
     engine.input().newFrame();
     if (!host.pumpEvents()) break;
-    auto workStart = Clock::now();
     engine.frame();
     host.present();
     auto workEnd = Clock::now();
-    workSum += std::chrono::duration<double>(workEnd - workStart).count();
     ++framesThisSecond;
     if (workEnd - secondStart >= std::chrono::seconds(1)) {
       double secs = std::chrono::duration<double>(workEnd - secondStart).count();
       double fps = framesThisSecond / secs;
-      double real = workSum > 0 ? framesThisSecond / workSum : fps;
-      engine.setMeasuredFps(std::min(fps, double(R)), real);
+      engine.setMeasuredFps(std::min(fps, double(R)));
       secondStart = workEnd;
       framesThisSecond = 0;
-      workSum = 0;
     }
     // Sleep until the next frame is due; after a long stall, start counting afresh
     // instead of racing to catch up.

@@ -101,6 +101,8 @@ void ParticleGrid::build(ParticleStore& p, float dt, float cellSize) {
     const uint32_t* fl = p.flags.data();
     const Color* co = p.color.data();
     const uint32_t* gr = p.group.data();
+    const float* pr = p.pressure.data();
+    float* bpr = back_.pressure.data();
     float* bx = back_.x.data();
     float* by = back_.y.data();
     float* box = back_.ox.data();
@@ -124,6 +126,7 @@ void ParticleGrid::build(ParticleStore& p, float dt, float cellSize) {
       bfl[d] = fl[i];
       bco[d] = co[i];
       bgr[d] = gr[i];
+      bpr[d] = pr[i];
     }
   }
   p.swap(back_);

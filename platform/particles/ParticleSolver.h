@@ -56,6 +56,8 @@ struct ParticleTuning {
   float wallWeight = 1.5f;
   /// Distance that particle centres keep from fixture surfaces, in diameters.
   float wallGap = 0.375f;
+  /// Share of the step's motion by which positions are predicted before the pressure.
+  float prediction = 1.0f;
   /// Speed limit, in diameters per step.
   float maxSpeed = 1.0f;
 };

@@ -36,6 +36,7 @@ class ParticleStore {
   std::vector<uint32_t> flags;  ///< kind flags
   std::vector<Color> color;     ///< RGBA8 colour
   std::vector<uint32_t> group;  ///< group id (0 none) with kSolidBit for solid groups
+  std::vector<float> pressure;  ///< pressure carried from step to step
 
  private:
   int32_t count_ = 0;
@@ -54,6 +55,7 @@ int32_t ParticleStore::eraseIf(Inside inside) {
       flags[out] = flags[i];
       color[out] = color[i];
       group[out] = group[i];
+      pressure[out] = pressure[i];
     }
     ++out;
   }

@@ -182,7 +182,7 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
     }
   }
 
-  grid_.build(store_, dt, d);
+  grid_.build(store_, tuning_.prediction * dt, d);
   pairs_.find(store_, grid_, d);
   const float gap = tuning_.wallGap * d;
   const float margin = 2.0f * d + gap;

@@ -84,7 +84,7 @@ TEST_F(RunnerLib, TheSameScriptAndSeedGiveIdenticalDumps) {
     ASSERT_FALSE(r.runScript(script));
     nlohmann::json d = r.dump();
     if (run == 0) first = d;
-    else EXPECT_EQ(d.dump(), first.dump());
+    else EXPECT_EQ(d.dump(1), first.dump(1));
   }
 }
 
@@ -106,6 +106,23 @@ TEST_F(RunnerLib, WorldPointsMapThroughCameraZeroAndTheDebugLogReachesTheDump) {
   for (auto& l : dumpNow["log"]) sawScreenView |= l == "analytics screen tessaly_room_sandbox";
   EXPECT_TRUE(sawScreenView);
   EXPECT_TRUE(dump()["log"].empty());  // taken by the previous dump
+}
+
+TEST_F(RunnerLib, MissingArtFontAndSoundLogAndTheGameGoesOn) {
+  TempDir empty;
+  RunnerOptions o;
+  o.configDir = dir.path();
+  o.assetDir = empty.path();
+  o.quietLog = true;
+  Runner r(o);
+  ASSERT_FALSE(r.runScript("frames 2\nanswer no\nframes 1\nclick gui_general_bWaterMax\nclick gui_general_bStartSandbox\nframes 3"));
+  auto d = r.dump();
+  EXPECT_EQ(d["scene"], "tessaly_room_sandbox");
+  EXPECT_EQ(d["state"]["water_count"], 8000);
+  std::string log;
+  for (auto& l : d["log"]) log += l.get<std::string>() + "\n";
+  EXPECT_NE(log.find("sprites.txt"), std::string::npos) << log;
+  EXPECT_NE(log.find("DejaVuSans-Bold.ttf"), std::string::npos) << log;
 }
 
 }  // namespace

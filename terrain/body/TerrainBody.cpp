@@ -1,0 +1,181 @@
+#include "terrain/body/TerrainBody.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "terrain/body/TerrainMesh.h"
+#include "terrain/geometry/Polygon.h"
+#include "terrain/geometry/Triangulate.h"
+
+namespace tess {
+
+namespace {
+
+// Size the texture coordinates are measured against when the image is missing: that of the
+// terrain textures.
+constexpr double kFallbackTextureSize = 256;
+
+bool finitePath(const Path& path) {
+  for (const PathPoint& p : path.points())
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  return true;
+}
+
+// Binds one fixture per triangle, each handed over screen-clockwise and relative to the body
+// origin. The last triangle of a triangulation is not tested and may have no area; the physics
+// world refuses that (and any sliver it cannot hull), and the body simply goes without it.
+int bindTriangles(PhysicsWorld& world, BodyId body, const PointList& triangles, Vec2 origin,
+                  const FixtureDef& def) {
+  PointList corner(6);
+  std::array<Vec2, 3> local;
+  int bound = 0;
+  for (size_t t = 0; t + 6 <= triangles.size(); t += 6) {
+    corner.assign(triangles.begin() + std::ptrdiff_t(t), triangles.begin() + std::ptrdiff_t(t + 6));
+    if (!polygon_is_clockwise(corner)) pointList_reverse(corner);
+    for (int k = 0; k < 3; ++k)
+      local[size_t(k)] = Vec2{float(corner[size_t(2 * k)] - origin.x), float(corner[size_t(2 * k + 1)] - origin.y)};
+    if (!world.addPolygon(body, local, def).isNull()) ++bound;
+  }
+  return bound;
+}
+
+}  // namespace
+
+ImageId terrain_textureImage(ImageStore& images, double terrainTexture) {
+  // The settings file may hold anything; a number that is no id at all names the first texture.
+  const long id = (std::isfinite(terrainTexture) && std::fabs(terrainTexture) < 1e9) ? long(terrainTexture) : 72;
+  return images.find("tex_" + std::to_string(id));
+}
+
+std::optional<TerrainBody> terrain_create(PhysicsWorld& world, Renderer& renderer, const ImageStore& images,
+                                          Random& random, const Path& path, ImageId texture, double density,
+                                          double friction, double restitution, uint64_t owner) {
+  if (path.count() < 3 || !finitePath(path)) {
+    debugLog("terrain: outline refused (" + std::to_string(path.count()) + " points)");
+    return std::nullopt;
+  }
+
+  PointList poly = polygon_from_path(path);
+  if (polygon_is_clockwise(poly)) pointList_reverse(poly);
+
+  // An outline on one line has no centroid and so no place for a body.
+  const PointList centre = polygon_get_center(poly);
+  if (centre.size() != 2 || !std::isfinite(centre[0]) || !std::isfinite(centre[1])) {
+    debugLog("terrain: outline refused (no area)");
+    return std::nullopt;
+  }
+
+  BodyDef bodyDef;
+  bodyDef.type = density > 0 ? BodyType::Dynamic : BodyType::Static;
+  bodyDef.position = Vec2{float(centre[0]), float(centre[1])};
+  bodyDef.owner = owner;
+  const BodyId body = world.createBody(bodyDef);
+  if (body.isNull()) {
+    debugLog("terrain: outline refused (out of the world)");
+    return std::nullopt;
+  }
+  const Vec2 origin = world.position(body);
+
+  const PointList triangles = polygon_to_triangles(poly, random);
+
+  FixtureDef fixtureDef;
+  fixtureDef.density = float(density);
+  fixtureDef.friction = float(friction);
+  fixtureDef.restitution = float(restitution);
+  fixtureDef.group = kTerrainCollisionGroup;
+  const int bound = bindTriangles(world, body, triangles, origin, fixtureDef);
+  if (bound == 0) {
+    world.destroyBody(body);
+    debugLog("terrain: outline refused (no triangle the physics takes)");
+    return std::nullopt;
+  }
+
+  const Image* image = images.get(texture);
+  const bool textured = image && image->frameW > 0 && image->frameH > 0;
+  const double texW = textured ? image->frameW : kFallbackTextureSize;
+  const double texH = textured ? image->frameH : kFallbackTextureSize;
+
+  // The mesh keeps every triangle in the triangulation's own order, a degenerate one included:
+  // it covers no pixel.
+  std::vector<Vertex> mesh;
+  terrain_buildMesh(triangles, origin.x, origin.y, texW, texH, mesh);
+  const BufferId buffer = renderer.createStaticBuffer(mesh.data(), int(mesh.size()));
+  if (buffer == kNone) {
+    world.destroyBody(body);
+    debugLog("terrain: outline refused (no mesh)");
+    return std::nullopt;
+  }
+
+  TerrainBody terrain;
+  terrain.body = body;
+  terrain.vBuff = buffer;
+  terrain.tex = textured ? texture : kNone;
+  terrain.vertexCount = int(mesh.size());
+  terrain.fixtureCount = bound;
+  terrain.x = origin.x;
+  terrain.y = origin.y;
+  terrain.phy_density = density;
+  terrain.phy_friction = friction;
+  terrain.phy_restitution = restitution;
+  terrain.poly_lastX = origin.x;
+  terrain.poly_lastY = origin.y;
+  return terrain;
+}
+
+void terrain_init(PhysicsWorld& world, bool simulationIsRunning, TerrainBody& terrain, int isDynamic,
+                  const Path& path, double density, double friction, double restitution, double speedX,
+                  double speedY) {
+  terrain.path.assign(path);
+  terrain.pathStart.assign(path);
+  // In the order the outline was drawn, not reoriented: taps and cuts read it as it is.
+  polygon_from_path(path, terrain.polygon);
+
+  terrain.isDynamic = isDynamic != 0 ? 1 : 0;
+  terrain.phy_density = density;
+  terrain.phy_friction = friction;
+  terrain.phy_restitution = restitution;
+  terrain.start_speedX = speedX;
+  terrain.start_speedY = speedY;
+
+  const Vec2 at = world.position(terrain.body);
+  terrain.x = at.x;
+  terrain.y = at.y;
+  terrain.poly_lastX = at.x;
+  terrain.poly_lastY = at.y;
+
+  // The kind decides how the body moves, whatever density it was built with.
+  const BodyType type = terrain.isDynamic ? BodyType::Dynamic : BodyType::Static;
+  if (world.type(terrain.body) != type) world.setType(terrain.body, type);
+
+  if (terrain.isDynamic) {
+    if (simulationIsRunning)
+      world.setLinearVelocity(terrain.body, Vec2{float(speedX), float(speedY)});
+    else
+      world.setActive(terrain.body, false);  // it waits for the next start
+  }
+  terrain.isConsisting = simulationIsRunning ? 0 : 1;
+}
+
+void terrain_drawMesh(const TerrainBody& terrain, const PhysicsWorld& world, Renderer& renderer) {
+  if (terrain.vBuff == kNone || !world.exists(terrain.body)) return;
+  const Vec2 at = world.position(terrain.body);
+  // The body angle turns clockwise on screen, the renderer's counterclockwise.
+  renderer.drawStaticBuffer(terrain.vBuff, terrain.tex, true, at.x, at.y, -world.angle(terrain.body));
+}
+
+void terrain_release(TerrainBody& terrain, PhysicsWorld& world, Renderer& renderer) {
+  if (terrain.vBuff != kNone) renderer.freeStaticBuffer(terrain.vBuff);
+  if (!terrain.body.isNull()) world.destroyBody(terrain.body);
+  terrain.vBuff = kNone;
+  terrain.body = BodyId{};
+  terrain.vertexCount = 0;
+  terrain.fixtureCount = 0;
+  terrain.path.clear();
+  terrain.pathStart.clear();
+  terrain.polygon.clear();
+}
+
+}  // namespace tess
