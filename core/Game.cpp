@@ -39,7 +39,11 @@ Game::Game(Engine& engine) : engine_(engine), settings_(engine.prefDir()) {
   click_ = engine_.audio().load(engine_.assetPath("click.wav"));
 }
 
-Game::~Game() = default;
+Game::~Game() {
+  // The game's entities reach the game from their destroy hooks: they go before it does.
+  engine_.world().clearAll();
+  engine_.setClient(nullptr);
+}
 
 int Game::cameraUnderPointer() const {
   if (!engine_.usesCameras()) return kNoCamera;

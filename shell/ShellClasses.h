@@ -3,7 +3,11 @@
 namespace tess {
 class ClassRegistry;
 class Engine;
+/// Registers the shell's classes (and, last, the placeholder panels of the registry).
 void registerShellClasses(ClassRegistry& r);
-/// Creates the shell's part of the sandbox scene (command buttons, view controller ...).
+/// Creates the shell's part of the sandbox scene: the view controller, the cached panel image
+/// and the top-bar command buttons. The sandbox controller opens the root panel itself.
 void createSandboxShell(Engine& engine);
+/// Adds the settings and link command buttons to the main menu.
+void createMainMenuCommands(Engine& engine);
 }  // namespace tess

@@ -1,13 +1,229 @@
 #include "ui/Panel.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "shell/ModeButtons.h"
+#include "shell/ViewController.h"
+#include "ui/GuiSurface.h"
+#include "ui/Messages.h"
+#include "ui/PanelRegistry.h"
+#include "ui/TextUtil.h"
+
 namespace tess {
 
+namespace {
+constexpr const char* kLeaveQuestion = "Back to Main Menu?";
+constexpr const char* kBackToMenu = "return";
+constexpr int kHelpCardW = 600, kHelpCardH = 400;
+const Color kTitleColor = Color::rgb(0xF2F5F7);
+
+/// The help image as an image of the art set (kNone when the art set has no such image).
+ImageId findHelpImage(Engine& e, std::string_view name) {
+  if (name.empty()) return kNone;
+  ImageId id = e.images().find(std::string(name));
+  const Image* img = e.images().get(id);
+  return (img && !img->placeholder) ? id : kNone;
+}
+}  // namespace
+
+// --- creation and destruction -------------------------------------------------------------
+
+void gui_layer::onCreate() {
+  GameObject::onCreate();
+  Engine& e = engine();
+  camW = e.usesCameras() ? e.camera(1).view.w / 2 : float(e.sceneWidth()) / 2;
+  gui_instances.clear();
+  layer_text.clear();
+  layer_before.clear();
+  nextLayer.clear();
+  changeLayer = 0;
+  showToast = 1;
+  spawnObject_Id.clear();
+  qst = -1;
+  userhelp_spr = kNone;
+  userhelp_surf = kNone;
+  userhelp_isActive = 1;
+  userhelp_caption.clear();
+  guiSurface_invalidateNextFrame(world());
+  timer[0] = 1;
+
+  if (const PanelInfo* info = panelInfo(className())) {
+    layer_text = info->title;
+    layer_before = info->back;
+    spawnObject_Id = info->places;
+    if (!info->help.empty()) {
+      userhelp_spr = findHelpImage(e, info->help);
+      userhelp_caption = info->helpCaption;
+    }
+  }
+}
+
+void gui_layer::onDestroy() {
+  GameObject::onDestroy();
+  World& w = world();
+  // Every panel change shows the column again, so the next panel measures the full width.
+  state().viewHideState = 0;
+  w.each<gui_general_bHideView>([](gui_general_bHideView& b) { b.frame = 0; });
+  applyViewLayout(w);
+
+  for (Handle h : gui_instances) w.destroy(h);
+  gui_instances.clear();
+  if (userhelp_surf != kNone) renderer().freeTarget(userhelp_surf);
+  userhelp_surf = kNone;
+
+  if (!changeLayer || nextLayer.empty()) return;
+  ClassId cls = engine().registry().find(nextLayer);
+  Entity* next = w.createByClass(cls, x, y, layer);
+  if (!next) return;
+  if (cls == classId() && next->is<gui_layer>()) {
+    // Re-opening the same panel shows neither the toast nor the help image.
+    auto* p = static_cast<gui_layer*>(next);
+    p->showToast = 0;
+    p->userhelp_isActive = 0;
+  }
+}
+
+Entity* gui_layer::addWidget(ClassId cls, float wx, float wy) {
+  Entity* e = world().createByClass(cls, wx, wy, layer);
+  if (e) gui_instances.push_back(e->handle());
+  return e;
+}
+
+float gui_layer::centreX() const { return float(engine().sceneWidth()) - camW; }
+float gui_layer::rightX() const { return float(engine().sceneWidth()) - 0.5f * camW; }
+float gui_layer::leftX() const { return float(engine().sceneWidth()) - 1.5f * camW; }
+
+// --- operations ---------------------------------------------------------------------------
+
+void gui_layer::changePanel() {
+  if (nextLayer.empty()) return;
+  if (engine().registry().find(nextLayer) == kNoClass) {
+    debugLog("no panel class " + nextLayer);
+    nextLayer.clear();
+    return;
+  }
+  changeLayer = 1;
+  world().destroy(handle());
+}
+
+void gui_layer::goBack() {
+  if (layer_before.empty()) return;
+  if (layer_before == kBackToMenu) {
+    if (qst < 0) qst = engine().dialogs().ask(kLeaveQuestion);
+    return;
+  }
+  nextLayer = layer_before;
+  changePanel();
+}
+
+void gui_layer::onTimer(int index) {
+  GameObject::onTimer(index);
+  if (index != 0) return;
+  refreshPanel();
+  if (showToast && !layer_text.empty()) toast(engine(), layer_text);
+}
+
+void gui_layer::onDialog(const DialogAnswer& a) {
+  GameObject::onDialog(a);
+  if (a.kind != DialogKind::Question || qst < 0) return;
+  if (question_async_dialog(engine(), qst)) engine().gotoScene(kSceneMainMenu);
+  qst = -1;
+}
+
+// --- drawing ------------------------------------------------------------------------------
+
+void gui_layer::onDraw(int camera) {
+  GameObject::onDraw(camera);
+  if (camera != 1 || layer_text.empty()) return;
+  Renderer& r = renderer();
+  const Camera& cam = engine().camera(1);
+  r.setFont(state().font_normal);
+  r.setColor(kTitleColor);
+  text_center(r);
+  r.drawText(float(engine().sceneWidth()) - cam.view.w / 2, kPanelTitleY, layer_text);
+  text_reset(r);
+  r.setColor(colors::black);
+}
+
+void gui_layer::renderHelp() {
+  Renderer& r = renderer();
+  const Image* img = engine().images().get(userhelp_spr);
+  int w = img ? img->frameW : kHelpCardW;
+  int h = img ? img->frameH : kHelpCardH;
+  if (!r.targetExists(userhelp_surf)) userhelp_surf = r.createTarget(w, h);
+  r.setTarget(userhelp_surf);
+  r.clear(Color{0, 0, 0, 0});
+  if (img) {
+    r.drawSprite(userhelp_spr, 0, img->xorigin, img->yorigin, 1, 1, 0, colors::white, 1);
+  } else {
+    // The art set has no picture for this panel yet: a translucent card with the caption.
+    r.drawRoundBox(0, 0, float(w), float(h), Color::rgb(0x1E242B, 220), Color::rgb(0x11161B, 220), false);
+    r.setColor(Color::rgb(0x3A4550));
+    r.drawRoundBox(0, 0, float(w), float(h), Color::rgb(0x3A4550), Color::rgb(0x3A4550), true);
+    r.setFont(state().font_animation);
+    r.setColor(kTitleColor);
+    text_center(r);
+    r.drawText(float(w) / 2, float(h) / 2, userhelp_caption, 0.7f, 0.7f, 0);
+    text_reset(r);
+    r.setFont(state().font_normal);
+    r.setColor(colors::black);
+  }
+  r.resetTarget();
+}
+
+void gui_layer::onOverlay() {
+  GameObject::onOverlay();
+  if (!userhelp_isActive || !hasHelp()) return;
+  // The first press in the world view dismisses the help; the press still acts on the world.
+  if (engine().input().pointer().pressed && game().cameraUnderPointer() == 0) userhelp_isActive = 0;
+  Renderer& r = renderer();
+  if (!r.targetExists(userhelp_surf)) {
+    renderHelp();
+    return;  // drawn from the next frame on
+  }
+  float cx = float(kDisplayW) * (state().viewHideState ? 0.5f : 0.4f);
+  float cy = float(kDisplayH) * 0.5f;
+  float w = float(r.targetWidth(userhelp_surf)), h = float(r.targetHeight(userhelp_surf));
+  r.drawTarget(userhelp_surf, cx - w / 2, cy - h / 2, 1, 1, 0, colors::white, 1);
+}
+
+void gui_layer::dump(nlohmann::json& out) const {
+  GameObject::dump(out);
+  out["camW"] = camW;
+  out["layer_text"] = layer_text;
+  out["layer_before"] = layer_before;
+  out["nextLayer"] = nextLayer;
+  out["changeLayer"] = changeLayer;
+  out["showToast"] = showToast;
+  out["spawnObject_Id"] = spawnObject_Id;
+  out["qst"] = qst;
+  out["userhelp"] = hasHelp();
+  out["userhelp_isActive"] = userhelp_isActive;
+  out["userhelp_caption"] = userhelp_caption;
+  nlohmann::json ids = nlohmann::json::array();
+  for (Handle h : gui_instances) ids.push_back(h.packed());
+  out["gui_instances"] = ids;
+}
+
+// --- the current panel --------------------------------------------------------------------
+
+gui_layer* currentPanel(World& world) { return world.first<gui_layer>(); }
+
 void refreshCurrentPanel(World& world) {
-  world.each<gui_layer>([](gui_layer& p) { p.refreshPanel(); });
+  if (gui_layer* p = currentPanel(world)) p->refreshPanel();
 }
 
 void panelsGoBack(World& world) {
-  world.each<gui_layer>([](gui_layer& p) { p.goBack(); });
+  // Only the panel that exists now goes back: the one it creates must not go back as well.
+  if (gui_layer* p = currentPanel(world)) p->goBack();
+}
+
+void panelsChangeTo(World& world, const std::string& cls) {
+  if (gui_layer* p = currentPanel(world)) {
+    p->nextLayer = cls;
+    p->changePanel();
+  }
 }
 
 }  // namespace tess

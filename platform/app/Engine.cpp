@@ -185,8 +185,10 @@ void Engine::drawWorld() {
   std::array<LayerId, 32> sorted{};
   size_t n = std::min(layers_.size(), sorted.size());
   for (size_t i = 0; i < n; ++i) sorted[i] = LayerId(i);
-  std::stable_sort(sorted.begin(), sorted.begin() + long(n),
-                   [&](LayerId a, LayerId b) { return layers_[size_t(a)].depth > layers_[size_t(b)].depth; });
+  // Insertion sort: stable, and no allocation in the frame (a handful of layers).
+  for (size_t i = 1; i < n; ++i)
+    for (size_t j = i; j > 0 && layers_[size_t(sorted[j - 1])].depth < layers_[size_t(sorted[j])].depth; --j)
+      std::swap(sorted[j - 1], sorted[j]);
 
   uint64_t shown = 0;
   for (size_t i = 0; i < layers_.size() && i < 64; ++i)

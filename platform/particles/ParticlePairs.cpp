@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/particles/ParticleSimd.h"
+
 namespace tess {
 
 void ParticlePairs::grow(size_t needed) {
@@ -14,7 +16,8 @@ void ParticlePairs::grow(size_t needed) {
   ny_.resize(cap);
 }
 
-void ParticlePairs::find(const ParticleStore& p, const ParticleGrid& grid, float diameter) {
+void ParticlePairs::find(const ParticleStore& p, const ParticleGrid& grid, float diameter,
+                         float ahead) {
   const int32_t n = p.size();
   if (row_.size() < size_t(n) + 1) row_.resize(size_t(n) + 1);
   if (density_.size() < size_t(n)) {
@@ -26,6 +29,10 @@ void ParticlePairs::find(const ParticleStore& p, const ParticleGrid& grid, float
 
   const float* x = p.x.data();
   const float* y = p.y.data();
+  const float* vx = p.vx.data();
+  const float* vy = p.vy.data();
+  // Closing speed to change of weight over the look-ahead: dw = −vn·ahead/d.
+  const float rate = ahead / diameter;
   const float d2 = diameter * diameter;
   const float invD = 1.0f / diameter;
   // Closer than this, two particles sit on top of each other and get a fixed normal.
@@ -40,6 +47,7 @@ void ParticlePairs::find(const ParticleStore& p, const ParticleGrid& grid, float
   for (int32_t cy = 0; cy < rows; ++cy) {
     const uint32_t* rs = start + size_t(cy) * size_t(cols);
     const bool below = cy + 1 < rows;
+    const uint32_t rowFirst = rs[0], rowPairs = np;
     for (int32_t cx = 0; cx < cols; ++cx) {
       const uint32_t s0 = rs[cx], s1 = rs[cx + 1];
       if (s0 == s1) continue;
@@ -50,13 +58,13 @@ void ParticlePairs::find(const ParticleStore& p, const ParticleGrid& grid, float
         b0 = rs[cols + std::max(cx - 1, 0)];
         b1 = rs[cols + std::min(cx + 2, cols)];
       }
+      const size_t worst = size_t(np) + size_t(s1 - s0) * ((aEnd - s0) + (b1 - b0));
+      if (worst > other_.size()) grow(worst);
+      uint32_t* oth = other_.data();
+      float* dxs = nx_.data();
+      float* dys = ny_.data();
       for (uint32_t i = s0; i < s1; ++i) {
         row[i] = np;
-        const size_t worst = size_t(np) + (aEnd - i - 1) + (b1 - b0);
-        if (worst > other_.size()) grow(worst);
-        uint32_t* oth = other_.data();
-        float* dxs = nx_.data();
-        float* dys = ny_.data();
         const float xi = x[i], yi = y[i];
         // Branch-free compaction: every candidate is written, only the close ones are kept.
         for (uint32_t j = i + 1; j < aEnd; ++j) {
@@ -73,29 +81,32 @@ void ParticlePairs::find(const ParticleStore& p, const ParticleGrid& grid, float
           dys[np] = dy;
           np += uint32_t(dx * dx + dy * dy < d2);
         }
-        // Weights, normals and kernel sums of the pairs just found.
-        float* ws = w_.data();
-        float ri = 0.0f, rni = 0.0f;
-        for (uint32_t k = row[i]; k < np; ++k) {
-          const float dx = dxs[k], dy = dys[k];
-          const float r2 = dx * dx + dy * dy;
-          const float r = std::sqrt(r2);
-          const bool apart = r2 > tiny2;
-          const float inv = apart ? 1.0f / r : 0.0f;
-          dxs[k] = apart ? dx * inv : 1.0f;
-          dys[k] = dy * inv;
-          const float w = 1.0f - r * invD;
-          ws[k] = w;
-          const float w2 = w * w, w3 = w2 * w;
-          ri += w2;
-          rni += w3;
-          const uint32_t j = oth[k];
-          rho[j] += w2;
-          rhoNear[j] += w3;
-        }
-        rho[i] += ri;
-        rhoNear[i] += rni;
       }
+    }
+    // The row of cells is done: normals and weights four at a time, then the predicted kernel
+    // sums, while the row's pairs are still in cache.
+    particle_simd::pairGeometry(nx_.data(), ny_.data(), w_.data(), rowPairs, np, invD, tiny2);
+    const uint32_t rowLast = rs[cols];
+    row[rowLast] = np;
+    const uint32_t* oth = other_.data();
+    const float* nxs = nx_.data();
+    const float* nys = ny_.data();
+    const float* ws = w_.data();
+    for (uint32_t i = rowFirst; i < rowLast; ++i) {
+      const float vxi = vx[i], vyi = vy[i];
+      float ri = 0.0f, rni = 0.0f;
+      for (uint32_t k = row[i], k1 = row[i + 1]; k < k1; ++k) {
+        const uint32_t j = oth[k];
+        const float w = ws[k];
+        const float dw = -((vx[j] - vxi) * nxs[k] + (vy[j] - vyi) * nys[k]) * rate;
+        const float w2 = w * (w + 2.0f * dw), w3 = w * w * (w + 3.0f * dw);
+        ri += w2;
+        rni += w3;
+        rho[j] += w2;
+        rhoNear[j] += w3;
+      }
+      rho[i] += ri;
+      rhoNear[i] += rni;
     }
   }
   row[n] = np;

@@ -6,7 +6,9 @@
 //
 // Pairs are kept in compressed rows: the pairs of particle i are rowStart[i] .. rowStart[i+1],
 // each with its partner j > i, the weight w = 1 − r/d and the unit normal from i to j. The same
-// pass sums the two kernels of the pressure: density Σw² and near density Σw³.
+// pass sums the two kernels of the pressure, density Σw² and near density Σw³, as they will be
+// after the step if the pairs keep their closing speeds (a first-order prediction: the pressure
+// then answers an approach before it has squeezed the particles together).
 #include <cstdint>
 #include <vector>
 
@@ -18,8 +20,9 @@ namespace tess {
 /// The pair list of one step in compressed rows.
 class ParticlePairs {
  public:
-  /// Finds the pairs of the grid-sorted particles and their kernel sums.
-  void find(const ParticleStore& p, const ParticleGrid& grid, float diameter);
+  /// Finds the pairs of the grid-sorted particles and their predicted kernel sums, looking
+  /// `ahead` seconds forward.
+  void find(const ParticleStore& p, const ParticleGrid& grid, float diameter, float ahead);
 
   /// Number of pairs.
   int32_t count() const { return count_; }
@@ -32,9 +35,9 @@ class ParticlePairs {
   /// Unit normal of each pair, from the row's particle toward its partner.
   const float* normalX() const { return nx_.data(); }
   const float* normalY() const { return ny_.data(); }
-  /// Σw² over each particle's pairs.
+  /// Σw² over each particle's pairs (predicted).
   std::vector<float>& density() { return density_; }
-  /// Σw³ over each particle's pairs.
+  /// Σw³ over each particle's pairs (predicted).
   std::vector<float>& nearDensity() { return near_; }
 
  private:

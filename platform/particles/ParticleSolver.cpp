@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/particles/ParticleSimd.h"
 #include "platform/particles/ParticleTypes.h"
 
 namespace tess {
@@ -34,22 +35,6 @@ struct Constants {
   float maxPush;                // m/s
   float plateau;                // weight above which the pressure push stops growing
 };
-
-inline void mixColors(Color& ci, Color& cj, int32_t m) {
-  // Equal and opposite exchange: the pair's colour sum is kept, so mixing conserves colour.
-  const int32_t dr = ((int32_t(cj.r) - int32_t(ci.r)) * m) >> 8;
-  const int32_t dg = ((int32_t(cj.g) - int32_t(ci.g)) * m) >> 8;
-  const int32_t db = ((int32_t(cj.b) - int32_t(ci.b)) * m) >> 8;
-  const int32_t da = ((int32_t(cj.a) - int32_t(ci.a)) * m) >> 8;
-  ci.r = uint8_t(int32_t(ci.r) + dr);
-  ci.g = uint8_t(int32_t(ci.g) + dg);
-  ci.b = uint8_t(int32_t(ci.b) + db);
-  ci.a = uint8_t(int32_t(ci.a) + da);
-  cj.r = uint8_t(int32_t(cj.r) - dr);
-  cj.g = uint8_t(int32_t(cj.g) - dg);
-  cj.b = uint8_t(int32_t(cj.b) - db);
-  cj.a = uint8_t(int32_t(cj.a) - da);
-}
 
 template <uint32_t M>
 void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* P, const float* PN,
@@ -120,9 +105,9 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* P, cons
       vxi -= 0.5f * dvx;
       vyi -= 0.5f * dvy;
       if constexpr ((M & kModeMix) != 0) {
-        mixColors(ci, col[j], int32_t(w * float(c.mix256)));
+        particle_simd::mixColors(ci, col[j], int32_t(w * float(c.mix256)));
       } else if constexpr ((M & kModeMixed) != 0) {
-        if ((fi & fl[j] & kColorMixing) != 0) mixColors(ci, col[j], int32_t(w * float(c.mix256)));
+        if ((fi & fl[j] & kColorMixing) != 0) particle_simd::mixColors(ci, col[j], int32_t(w * float(c.mix256)));
       }
     }
     vx[i] = vxi;
@@ -148,21 +133,27 @@ void ParticleSolver::solve(ParticleStore& p, ParticlePairs& pairs, const SolverS
     pressure_.resize(size_t(n));
     nearPressure_.resize(size_t(n));
   }
-  // Pressures from the kernel sums, each particle by its own kind: cohesive (tensile)
-  // particles keep a negative pressure below the rest density, the others none.
+  // Pressures from the kernel sums. Each particle carries a pressure from step to step and
+  // adds to it the excess of its predicted density over the rest density, so that in a resting
+  // pool the pressure grows until the density is the rest density at every depth (one pass a
+  // step then holds a deep pool up without squeezing it). A share of the current excess acts
+  // at once on top. Cohesive (tensile) particles may hold a negative pressure, the others not.
   {
     const float* rho = pairs.density().data();
     const float* rhoN = pairs.nearDensity().data();
     const uint32_t* fl = p.flags.data();
+    float* carried = p.pressure.data();
     float* P = pressure_.data();
     float* PN = nearPressure_.data();
     const float r0 = t.restDensity, pmax = t.maxPressure, coh = t.cohesion;
+    const float gain = t.pressureGain, prop = t.pressureProportional;
     for (int32_t i = 0; i < n; ++i) {
       const float e = rho[i] - r0;
-      const bool tensile = (fl[i] & kTensile) != 0;
-      const float below = tensile ? coh * e : 0.0f;
-      P[i] = std::min(e > 0.0f ? e : below, pmax);
-      PN[i] = std::min(rhoN[i], pmax);
+      const float lo = (fl[i] & kTensile) != 0 ? -coh : 0.0f;
+      const float c = std::clamp(carried[i] + gain * e, lo, pmax);
+      carried[i] = c;
+      P[i] = std::clamp(c + prop * e, lo, pmax);
+      PN[i] = std::clamp(rhoN[i], 0.0f, pmax);
     }
   }
 
@@ -174,7 +165,7 @@ void ParticleSolver::solve(ParticleStore& p, ParticlePairs& pairs, const SolverS
   c.cVisc = t.viscosity;
   c.cBaseVisc = t.baseViscosity;
   c.friction = t.powderFriction;
-  c.mix256 = int32_t(std::clamp(t.colorMixing, 0.0f, 1.0f) * 255.0f);
+  c.mix256 = int32_t(std::clamp(t.colorMixing, 0.0f, 0.5f) * 256.0f);
   c.solidSpacing = t.solidSpacing;
   c.cSolid = t.solidStiffness * toVel;
   c.maxPush = t.maxPush * toVel;

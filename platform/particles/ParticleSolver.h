@@ -42,8 +42,12 @@ struct ParticleTuning {
   float viscosity = 0.6f;
   /// Relative velocity smoothing for all particles (calms the surface).
   float baseViscosity = 0.02f;
-  /// Cohesion of tensile particles, as a pressure scale below the rest density.
-  float cohesion = 0.6f;
+  /// Share of the density excess added to the carried pressure each step.
+  float pressureGain = 0.0f;
+  /// Share of the density excess that acts at once.
+  float pressureProportional = 1.0f;
+  /// Most negative pressure of tensile particles (their cohesion).
+  float cohesion = 0.1f;
   /// Coulomb friction coefficient between powder grains.
   float powderFriction = 0.7f;
   /// Colour fraction exchanged per unit weight and step.

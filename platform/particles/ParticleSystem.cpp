@@ -182,8 +182,8 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
     }
   }
 
-  grid_.build(store_, tuning_.prediction * dt, d);
-  pairs_.find(store_, grid_, d);
+  grid_.build(store_, 0.0f, d);
+  pairs_.find(store_, grid_, d, tuning_.prediction * dt);
   const float gap = tuning_.wallGap * d;
   const float margin = 2.0f * d + gap;
   const float toVel = d / dt;

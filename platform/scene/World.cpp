@@ -86,27 +86,6 @@ void World::activate(Handle h) {
   e->onActivate();
 }
 
-template <class F>
-void World::iterate(F&& f) {
-  // order_ is frozen while anything iterates; newcomers sit in joining_ and are visited last.
-  ++iterating_;
-  for (size_t i = 0; i < order_.size(); ++i) {
-    Entity* e = slots_[order_[i]].entity.get();
-    if (e && !e->destroyed_) f(*e);
-  }
-  for (size_t i = 0; i < joining_.size(); ++i) {
-    Entity* e = slots_[joining_[i]].entity.get();
-    if (e && !e->destroyed_) f(*e);
-  }
-  --iterating_;
-}
-
-void World::forEachOf(ClassId cls, bool includeInactive, const std::function<void(Entity&)>& f) {
-  iterate([&](Entity& e) {
-    if ((includeInactive || e.active_) && registry_.isA(e.class_, cls)) f(e);
-  });
-}
-
 Entity* World::firstOf(ClassId cls) const {
   for (uint32_t idx : order_) {
     Entity* e = slots_[idx].entity.get();

@@ -53,6 +53,13 @@ class World {
   void eachIncludingInactive(F&& f) {
     forEachOf(ClassTag<T>::id, true, [&](Entity& e) { f(static_cast<T&>(e)); });
   }
+  /// Calls f on every live instance of a class id and its descendants (no allocation).
+  template <class F>
+  void forEachOf(ClassId cls, bool includeInactive, F&& f) {
+    iterate([&](Entity& e) {
+      if ((includeInactive || e.active_) && registry_.isA(e.class_, cls)) f(e);
+    });
+  }
   /// First live active instance of T (singletons), or nullptr.
   template <class T>
   T* first() const {
@@ -63,7 +70,6 @@ class World {
   template <class T>
   int count() const { return countOf(ClassTag<T>::id); }
 
-  void forEachOf(ClassId cls, bool includeInactive, const std::function<void(Entity&)>& f);
   Entity* firstOf(ClassId cls) const;
   int countOf(ClassId cls) const;
   /// Every live entity in creation order (active and not), for dumps.
@@ -96,8 +102,21 @@ class World {
     uint32_t gen = 1;
   };
   void adopt(std::unique_ptr<Entity> e, ClassId cls, float x, float y, LayerId layer);
+  /// Visits every live entity: the settled ones in creation order, then this phase's newcomers.
+  /// order_ is frozen while anything iterates, so creation and destruction inside f are safe.
   template <class F>
-  void iterate(F&& f);
+  void iterate(F&& f) {
+    ++iterating_;
+    for (size_t i = 0; i < order_.size(); ++i) {
+      Entity* e = slots_[order_[i]].entity.get();
+      if (e && !e->destroyed_) f(*e);
+    }
+    for (size_t i = 0; i < joining_.size(); ++i) {
+      Entity* e = slots_[joining_[i]].entity.get();
+      if (e && !e->destroyed_) f(*e);
+    }
+    --iterating_;
+  }
 
   Engine& engine_;
   const ClassRegistry& registry_;

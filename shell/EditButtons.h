@@ -1,0 +1,39 @@
+#pragma once
+// The top-bar commands that act on the editor: undo, back, home and restart.
+#include "ui/Button.h"
+
+namespace tess {
+
+/// Undoes the newest edit; active only while the undo stack holds entries.
+class gui_general_bUndo : public gui_button {
+ public:
+  void onCreate() override;
+  void onClick() override;
+};
+
+/// Leaves delete and cut mode, goes one panel back and ends the focus of the focused elements.
+class gui_general_bReturn2LastLayer : public gui_button {
+ public:
+  void onCreate() override;
+  void onClick() override;
+};
+
+/// Opens the root panel.
+class gui_general_bHome : public gui_button {
+ public:
+  void onCreate() override;
+  void onClick() override;
+};
+
+/// Asks "Restart ?" and starts the scene again on a yes.
+class gui_general_bRestart : public gui_button {
+ public:
+  int question = -1;  ///< id of the pending question, or -1
+
+  void onCreate() override;
+  void onClick() override;
+  void onDialog(const DialogAnswer& a) override;
+  void dump(nlohmann::json& out) const override;
+};
+
+}  // namespace tess
