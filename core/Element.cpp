@@ -299,8 +299,8 @@ void mapInst_deleteOrDeactivate(map& element, int d) {
   w.deactivate(element.handle());
 }
 
-int mouse_get_camera(const Game& game) {
-  const Engine& e = const_cast<Game&>(game).engine();
+int mouse_get_camera(Game& game) {
+  const Engine& e = game.engine();
   Vec2 p = game.pointerWorld();
   for (int cam = 0; cam < 2; ++cam) {
     const Camera& c = e.camera(cam);

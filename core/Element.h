@@ -110,6 +110,6 @@ void mapInst_deleteOrDeactivate(map& element, int d);
 
 /// The first camera (0, then 1) that exists and whose view holds the pointer strictly inside,
 /// or -1.
-int mouse_get_camera(const Game& game);
+int mouse_get_camera(Game& game);
 
 }  // namespace tess

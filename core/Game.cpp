@@ -7,6 +7,11 @@
 #include "core/Sandbox.h"
 #include "liquid/LiquidButtons.h"
 #include "core/CoreClasses.h"
+#include "items/ItemClasses.h"
+#include "liquid/LiquidClasses.h"
+#include "liquid/LiquidOps.h"
+#include "logic/LogicClasses.h"
+#include "terrain/TerrainClasses.h"
 #include "shell/ShellClasses.h"
 #include "ui/UiClasses.h"
 
@@ -31,6 +36,11 @@ void registerClasses(ClassRegistry& r) {
   registerUiClasses(r);
   registerStartupClasses(r);
   registerCoreClasses(r);
+  registerLiquidClasses(r);
+  registerTerrainClasses(r);
+  registerItemClasses(r);
+  registerLogicClasses(r);
+  // Last: the shell also stands in a plain panel for every panel no folder has registered.
   registerShellClasses(r);
 }
 }  // namespace
@@ -106,7 +116,7 @@ void Game::dumpState(nlohmann::json& out) {
   }
 }
 
-std::string Game::overlayStats() { return {}; }
+std::string Game::overlayStats() { return "particles " + std::to_string(liquid_count(engine_.world())); }
 
 std::unique_ptr<Game> installGame(Engine& engine) {
   auto game = std::make_unique<Game>(engine);

@@ -5,6 +5,7 @@
 #include "core/InitApp.h"
 #include "core/Version.h"
 #include "liquid/LiquidButtons.h"
+#include "shell/ShellClasses.h"
 #include "ui/Panel.h"
 #include "ui/TextUtil.h"
 
@@ -147,6 +148,7 @@ void buildMainMenu(Engine& e) {
   w.create<gui_general_bWaterFlag>(600, 580, inst);
   w.create<gui_general_bWaterMax>(1000, 580, inst);
   w.create<logic_handyButtons>(0, 0, inst);
+  createMainMenuCommands(e);
 
   auto* card = w.create<misc_decoration>(800, 780, alert);
   card->sprite = e.images().find("spr_alert");

@@ -75,10 +75,4 @@ PhysicsWorld* scenePhysics(World& world) {
   return p ? &p->physicsWorld() : nullptr;
 }
 
-void liquid_deleteBox(World& world, float x1, float y1, float x2, float y2) {
-  logic_physics* p = world.first<logic_physics>();
-  if (!p) return;
-  if (LiquidHost* l = p->liquid()) l->liquid_deleteBox(x1, y1, x2, y2);
-}
-
 }  // namespace tess

@@ -48,7 +48,5 @@ class logic_physics : public GameObject, public FrameStepper {
 
 /// The physics world of the running scene, or nullptr when it has none.
 PhysicsWorld* scenePhysics(World& world);
-/// Deletes every liquid particle in a box through the scene's liquid (nothing without one).
-void liquid_deleteBox(World& world, float x1, float y1, float x2, float y2);
 
 }  // namespace tess

@@ -2,36 +2,63 @@
 
 #include "core/Game.h"
 #include "core/MainMenu.h"
-#include "liquid/LiquidKinds.h"
+#include "core/Physics.h"
+#include "core/SandboxController.h"
+#include "core/Undo.h"
+#include "logic/Joints.h"
 #include "shell/ShellClasses.h"
 
 namespace tess {
 
-void buildSandbox(Engine& e) {
-  Game& game = static_cast<Game&>(*e.client());
-  SharedState& s = game.state();
-  s.SANDBOX_WIDTH = kSandboxWidth - kPanelViewW;
-  s.water_colors = waterColors();
+namespace {
 
+/// The other singletons placed with the sandbox scene. Each is made by its class name once its
+/// folder registers it, and only when nothing has made one yet.
+constexpr const char* kSceneSingletons[] = {
+    "logic_water", "map_static_rain", "logic_terrainCreator", "logic_cut", "logic_edgeShape",
+    "logic_createMovinator",
+};
+
+void createSingleton(Engine& e, const char* name, LayerId layer) {
+  const ClassId cls = e.registry().find(name);
+  if (cls == kNoClass || e.world().firstOf(cls)) return;
+  e.world().createByClass(cls, 0, 0, layer);
+}
+
+}  // namespace
+
+void buildSandbox(Engine& e) {
   LayerId bg = e.addLayer("Background", 100);
   LayerId inst = e.addLayer("Instances", 0);
   e.addLayer("Instances_Gui", -10);
 
-  // Camera 0: the world, starting at its bottom-left; camera 1: the panel column.
+  // Camera 0: the world, starting at its bottom-left, one world unit a display pixel; camera 1:
+  // the panel column right of the world, on the display's right edge. These are the ports of the
+  // shown-column layout, so the first panel change moves nothing.
   Camera& world = e.camera(0);
   world.enabled = true;
-  world.port = Rect{0, 0, float(kDisplayW - kPanelViewW), float(kDisplayH)};
-  world.view = Rect{0, float(kSandboxHeight - kDisplayH), world.port.w, world.port.h};
+  world.port = Rect{0, 0, float(kWorldViewW), float(kDisplayH)};
+  world.view = Rect{0, float(kSandboxHeight - kDisplayH), float(kWorldViewW), float(kDisplayH)};
   Camera& panel = e.camera(1);
   panel.enabled = true;
-  panel.port = Rect{float(kDisplayW - kPanelViewW), 0, float(kPanelViewW), float(kDisplayH)};
-  panel.view = Rect{float(s.SANDBOX_WIDTH), 0, float(kPanelViewW), float(kDisplayH)};
+  panel.port = Rect{float(kDisplayW - kPanelPortW), 0, float(kPanelPortW), float(kDisplayH)};
+  panel.view = Rect{float(kSandboxWidth - kPanelViewW), 0, float(kPanelViewW), float(kDisplayH)};
 
   auto* back = e.world().create<misc_decoration>(0, 0, bg);
   back->sprite = e.images().find("spr_world_bg");
   back->xscale = float(kSandboxWidth) / float(kDisplayW);
   back->yscale = float(kSandboxHeight) / float(kDisplayH);
-  e.world().create<logic_handyButtons>(0, 0, inst);
+
+  // The physics world first: everything after it may make bodies. The joint registry measures
+  // camera 0; the controller sets the shared state the shell's buttons read at their creation.
+  World& w = e.world();
+  w.create<logic_physics>(0, 0, inst);
+  w.create<logic_undo>(0, 0, inst);
+  w.create<logic_handleJoints>(0, 0, inst);
+  w.create<logic_sandboxController>(0, 0, inst);
+  w.create<logic_console>(0, 0, inst);
+  w.create<logic_handyButtons>(0, 0, inst);
+  for (const char* name : kSceneSingletons) createSingleton(e, name, inst);
   createSandboxShell(e);
 }
 

@@ -35,6 +35,7 @@ class logic_sandboxController : public GameObject {
  private:
   void start();
   void stop();
+  ClassId terrainClass_ = kNoClass;  // map_terrain, once terrain is registered
 };
 
 /// logic_console: the developer console; F1 opens the "Command: " prompt.

@@ -11,6 +11,14 @@
 
 namespace tess {
 
+/// A vertex layout by the attributes its vertices carry. The renderer's vertices have room for
+/// all three; a layout says which of them the users of a buffer fill.
+struct VertexFormat {
+  bool position = false;  ///< 2D position
+  bool texcoord = false;  ///< texture coordinate
+  bool colour = false;    ///< vertex colour
+};
+
 struct SharedState {
   // From the settings file at start-up.
   double water_count = 6000;
@@ -34,6 +42,8 @@ struct SharedState {
   int freezeInput = 0;
   double terrainTexture = 72;
   std::array<Color, 19> water_colors{};
+  VertexFormat vf_terrain;  ///< terrain meshes: position, texture coordinate, colour
+  VertexFormat vf_preview;  ///< the drawing tool's outline preview: position, colour
 
   /// Zoom factor of the world camera (written by the view controller; 1 without one).
   double zoom_level = 1;

@@ -8,17 +8,15 @@
 
 namespace tess {
 
-/// The rating prompt's texts.
+/// The rating prompt's question.
 inline constexpr const char* kRatePromptText = "Thanks for playing the game! Why not leave a comment?";
-inline constexpr const char* kRatePromptAccept = "Okay!";
-inline constexpr const char* kRatePromptDecline = "Not Today!";
 
 /// The build's web addresses (empty when the build sets none).
 const std::string& storeUrl();
 const std::string& imprintUrl();
 const std::string& communityUrl();
 
-/// Asks the user to rate the game; "Okay!" opens the app's store page.
+/// Asks the user to rate the game; accepting opens the app's store page.
 class gui_general_bRateApp : public gui_button {
  public:
   int question = -1;  ///< id of the pending rating prompt, or -1

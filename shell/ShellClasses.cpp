@@ -1,10 +1,96 @@
 #include "shell/ShellClasses.h"
 
+#include "core/Game.h"
 #include "platform/scene/ClassRegistry.h"
+#include "shell/EditButtons.h"
+#include "shell/LinkButtons.h"
+#include "shell/ModeButtons.h"
+#include "shell/SettingButtons.h"
+#include "shell/ViewController.h"
+#include "ui/GuiSurface.h"
+#include "ui/PanelRegistry.h"
+#include "ui/UiClasses.h"
 
 namespace tess {
 
-void registerShellClasses(ClassRegistry& /*r*/) {}
-void createSandboxShell(Engine& /*engine*/) {}
+namespace {
+/// Command buttons are drawn at this scale (the art is drawn large for crisp edges).
+constexpr float kSandboxCommandScale = 0.625f;
+constexpr float kMenuCommandScale = 0.6f;
+
+/// The sandbox's top bar: four columns of two in the column's top strip. The first column stays
+/// in view while the column is narrowed, so start/stop and the show button remain reachable.
+constexpr float kBarColumns[] = {47, 141, 234, 328};
+constexpr float kBarRows[] = {45, 115};
+
+template <class T>
+T* addCommand(Engine& e, float x, float y, LayerId layer, float scale) {
+  T* b = e.world().create<T>(x, y, layer);
+  b->xscale = b->yscale = scale;
+  return b;
+}
+}  // namespace
+
+void registerShellClasses(ClassRegistry& r) {
+  r.add<logic_viewController, GameObject>("logic_viewController");
+  r.add<gui_general_bStartStop, gui_button>("gui_general_bStartStop");
+  r.add<gui_general_bDelete, gui_button>("gui_general_bDelete");
+  r.add<gui_general_bCut, gui_button>("gui_general_bCut");
+  r.add<gui_general_bHideView, gui_button>("gui_general_bHideView");
+  r.add<gui_general_bUndo, gui_button>("gui_general_bUndo");
+  r.add<gui_general_bReturn2LastLayer, gui_button>("gui_general_bReturn2LastLayer");
+  r.add<gui_general_bHome, gui_button>("gui_general_bHome");
+  r.add<gui_general_bRestart, gui_button>("gui_general_bRestart");
+  r.add<gui_general_bSound, gui_button>("gui_general_bSound");
+  r.add<gui_general_bGraphics, gui_button>("gui_general_bGraphics");
+  r.add<gui_general_bWaveshader, gui_button>("gui_general_bWaveshader");
+  r.add<gui_general_bRateApp, gui_button>("gui_general_bRateApp");
+  r.add<gui_general_bImprint, gui_button>("gui_general_bImprint");
+  r.add<gui_general_bFeedback, gui_button>("gui_general_bFeedback");
+  // Last of all: element panels that no folder provides yet get a title-and-back panel.
+  registerPanelPlaceholders(r);
+}
+
+void createSandboxShell(Engine& e) {
+  Game& game = static_cast<Game&>(*e.client());
+  installUiDumpSections(game);
+  World& w = e.world();
+  LayerId gui = e.layerId("Instances_Gui");
+  if (gui == kNone) gui = e.addLayer("Instances_Gui", -10);
+  // The cached column image sits on a layer of its own right under the panel layer, so labels,
+  // check boxes and knobs always draw over it.
+  Layer* guiLayer = e.layer(gui);
+  LayerId surfLayer = e.addLayer("Instances_GuiSurface", (guiLayer ? guiLayer->depth : -10) + 1);
+
+  w.create<logic_viewController>(0, 0, gui);
+  w.create<logic_guiSurface>(0, 0, surfLayer);
+
+  float left = float(game.state().SANDBOX_WIDTH);
+  auto col = [&](int c) { return left + kBarColumns[c]; };
+  const float s = kSandboxCommandScale;
+  addCommand<gui_general_bStartStop>(e, col(0), kBarRows[0], gui, s);
+  addCommand<gui_general_bHideView>(e, col(0), kBarRows[1], gui, s);
+  addCommand<gui_general_bDelete>(e, col(1), kBarRows[0], gui, s);
+  addCommand<gui_general_bCut>(e, col(1), kBarRows[1], gui, s);
+  addCommand<gui_general_bUndo>(e, col(2), kBarRows[0], gui, s);
+  addCommand<gui_general_bReturn2LastLayer>(e, col(2), kBarRows[1], gui, s);
+  addCommand<gui_general_bHome>(e, col(3), kBarRows[0], gui, s);
+  addCommand<gui_general_bRestart>(e, col(3), kBarRows[1], gui, s);
+}
+
+void createMainMenuCommands(Engine& e) {
+  installUiDumpSections(static_cast<Game&>(*e.client()));
+  LayerId inst = e.layerId("Instances");
+  if (inst == kNone) inst = 0;
+  // A row under the liquid buttons, centred on the screen.
+  constexpr float kY = 690, kStep = 72, kFirst = 800 - 2.5f * kStep;
+  float x = kFirst;
+  addCommand<gui_general_bSound>(e, x, kY, inst, kMenuCommandScale);
+  addCommand<gui_general_bGraphics>(e, x += kStep, kY, inst, kMenuCommandScale);
+  addCommand<gui_general_bWaveshader>(e, x += kStep, kY, inst, kMenuCommandScale);
+  addCommand<gui_general_bRateApp>(e, x += kStep, kY, inst, kMenuCommandScale);
+  addCommand<gui_general_bImprint>(e, x += kStep, kY, inst, kMenuCommandScale);
+  addCommand<gui_general_bFeedback>(e, x += kStep, kY, inst, kMenuCommandScale);
+}
 
 }  // namespace tess

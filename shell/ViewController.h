@@ -8,9 +8,9 @@ namespace tess {
 
 /// One row of the view layout: camera 1's view size and the ports' x and widths (display pixels).
 struct ViewLayout {
-  float view1W, view1H;
-  float port1X, port1W;
-  float port0W;
+  float view1W, view1H;  ///< camera 1's view size (world units)
+  float port1X, port1W;  ///< camera 1's port x and width
+  float port0W;          ///< camera 0's port width
 };
 
 /// The layouts for the panel column shown (index 0) and narrowed (index 1). Camera 1 keeps the
@@ -25,12 +25,12 @@ inline constexpr ViewLayout kViewLayouts[2] = {
 class logic_viewController : public GameObject {
  public:
   double zoom_level = 1;   ///< camera 0's view size relative to its starting size
-  double zoom_max = 1.5;
-  int canMove = 1;
-  float startX = 0, startY = 0;
-  float view_0W = 0, view_0H = 0;
-  float midX = 0, midY = 0;
-  int lastDelState = 0;
+  double zoom_max = 1.5;          ///< largest zoom factor
+  int canMove = 1;                ///< 0 while a pinch is in progress
+  float startX = 0, startY = 0;   ///< pan anchor: the world point under the first touch
+  float view_0W = 0, view_0H = 0; ///< camera 0's view size at zoom factor 1
+  float midX = 0, midY = 0;       ///< zoom centre: camera 0's view centre when the last pinch began
+  int lastDelState = 0;           ///< deleteState when the view lock began
 
   void onCreate() override;
   void dump(nlohmann::json& out) const override;

@@ -33,12 +33,6 @@ void logic_guiSurface::onMain() {
   if (engine().input().keyReleased(Key::Space)) invalidate();
 }
 
-void logic_guiSurface::onEnd() {
-  GameObject::onEnd();
-  // Widgets whose look changed this frame asked for a new image.
-  if (game().panelImageDirty()) invalidate();
-}
-
 void logic_guiSurface::onTimer(int index) {
   GameObject::onTimer(index);
   if (index == 0) invalidate();
@@ -84,6 +78,8 @@ void logic_guiSurface::onDraw(int camera) {
   r.setColor(kColumnEdge);
   r.drawLine(left + 0.5f, cam.view.y, left + 0.5f, cam.view.y + cam.view.h, 1);
   r.setColor(colors::black);
+  // Widgets whose look changed this frame (active state) asked for a new image.
+  if (game().panelImageDirty()) invalidate();
   if (!r.targetExists(surfGUI)) {
     renderPanels();
     return;  // shown from the next frame on

@@ -9,13 +9,12 @@ namespace tess {
 
 class logic_guiSurface : public GameObject {
  public:
-  TargetId surfGUI = kNone;
-  float surfWidth = 0, surfHeight = 0;
+  TargetId surfGUI = kNone;             ///< the cached image (kNone until first rendered)
+  float surfWidth = 0, surfHeight = 0;  ///< camera 1's view size when the scene started
 
   void onCreate() override;
   void onDestroy() override;
   void onMain() override;
-  void onEnd() override;
   void onTimer(int index) override;
   void onDraw(int camera) override;
   void dump(nlohmann::json& out) const override;

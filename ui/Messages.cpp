@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "core/Element.h"
 #include "ui/TextUtil.h"
 
 namespace tess {
@@ -156,7 +157,7 @@ void misc_userhelp_hand::onTimer(int index) {
 void misc_userhelp_hand::onMain() {
   GameObject::onMain();
   // A release over the world ends the hint; the tap still acts on the world.
-  if (engine().input().pointer().released && game().cameraUnderPointer() == 0) world().destroy(handle());
+  if (engine().input().pointer().released && mouse_get_camera(game()) == 0) world().destroy(handle());
 }
 
 void misc_userhelp_hand::onDraw(int camera) {

@@ -13,14 +13,14 @@ namespace tess {
 /// At most one exists at a time. The box's opacity is the entity's alpha.
 class misc_textBox : public GameObject {
  public:
-  std::string text;  ///< '#' is a line break
-  int time = 0;
-  int timeI = 0;
-  float xx = 0, yy = 0;
-  FontId fontStart = kNone;
-  FontId fontEnd = kNone;
-  Color c1 = colors::white;
-  Color c2 = Color::rgb(0x808080);
+  std::string text;                 ///< the message; '#' is a line break
+  int time = 0;                     ///< lifetime in frames
+  int timeI = 0;                    ///< frames counted so far
+  float xx = 0, yy = 0;             ///< centre of the box in overlay pixels
+  FontId fontStart = kNone;         ///< font to draw with (kNone keeps the current one)
+  FontId fontEnd = kNone;           ///< font to restore afterwards (only with fontStart)
+  Color c1 = colors::white;         ///< box colour at its centre
+  Color c2 = Color::rgb(0x808080);  ///< box colour at its rim
 
   void onMain() override;
   void onOverlay() override;
@@ -31,13 +31,14 @@ class misc_textBox : public GameObject {
 /// `steps` frames and then goes. Its opacity is the entity's alpha.
 class misc_animation : public GameObject {
  public:
-  std::string text;
-  int steps = 0;
-  int currStep = 0;
-  float dir = 0;  ///< degrees counter-clockwise, 0 = right
-  float spd = 0;
+  std::string text;  ///< the message
+  int steps = 0;     ///< frames it moves before it goes
+  int currStep = 0;  ///< frames counted so far
+  float dir = 0;     ///< drift direction, degrees counter-clockwise, 0 = right
+  float spd = 0;     ///< drift per frame in world units
+  /// Colours of the text's top-left, top-right, bottom-right and bottom-left corners.
   Color c1 = colors::white, c2 = colors::white, c3 = colors::white, c4 = colors::white;
-  float scale = 1;
+  float scale = 1;   ///< text scale
 
   void onMain() override;
   void onDraw(int camera) override;
@@ -48,10 +49,10 @@ class misc_animation : public GameObject {
 /// the user releases the pointer over the world or its timer 0 runs out. At most one exists.
 class misc_userhelp_hand : public GameObject {
  public:
-  float xMid = 0, yMid = 0;
-  float xDiff = 0, yDiff = 0;
-  std::string text;
-  float sinVal = 0;
+  float xMid = 0, yMid = 0;    ///< centre of the sweep (world)
+  float xDiff = 0, yDiff = 0;  ///< amplitude of the sweep: the difference of the two points
+  std::string text;            ///< caption
+  float sinVal = 0;            ///< phase of the sweep, radians
 
   void onCreate() override;
   void onMain() override;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Element.h"
 #include "platform/core/Log.h"
 #include "shell/ModeButtons.h"
 #include "shell/ViewController.h"
@@ -176,7 +177,7 @@ void gui_layer::onOverlay() {
   GameObject::onOverlay();
   if (!userhelp_isActive || !hasHelp()) return;
   // The first press in the world view dismisses the help; the press still acts on the world.
-  if (engine().input().pointer().pressed && game().cameraUnderPointer() == 0) userhelp_isActive = 0;
+  if (engine().input().pointer().pressed && mouse_get_camera(game()) == 0) userhelp_isActive = 0;
   Renderer& r = renderer();
   if (!r.targetExists(userhelp_surf)) {
     renderHelp();

@@ -1,8 +1,13 @@
 #include "ui/UiClasses.h"
 
+#include <nlohmann/json.hpp>
+
 #include "ui/CheckBox.h"
 #include "ui/GridButton.h"
+#include "ui/GuiSurface.h"
+#include "ui/Messages.h"
 #include "ui/Panel.h"
+#include "ui/PanelRegistry.h"
 #include "ui/Slider.h"
 
 namespace tess {
@@ -16,6 +21,78 @@ void registerUiClasses(ClassRegistry& r) {
   r.add<gui_gridButton, gui_button>("gui_gridButton");
   r.add<gui_colorButton, gui_gridButton>("gui_colorButton");
   r.add<gui_layer, GameObject>("gui_layer");
+  registerPanelClasses(r);
+  r.add<logic_guiSurface, GameObject>("logic_guiSurface");
+  r.add<misc_textBox, GameObject>("misc_textBox");
+  r.add<misc_animation, GameObject>("misc_animation");
+  r.add<misc_userhelp_hand, GameObject>("misc_userhelp_hand");
+}
+
+namespace {
+
+/// One widget of the current panel as the dump lists it.
+nlohmann::json widgetEntry(const Entity& e) {
+  nlohmann::json full;
+  e.dump(full);
+  nlohmann::json w;
+  w["class"] = full["class"];
+  w["kind"] = full.value("kind", "widget");
+  w["x"] = e.x;
+  w["y"] = e.y;
+  w["isActive"] = full.value("isActive", 1);
+  w["text"] = full.value("text", "");
+  if (full.contains("slider_value")) w["value"] = full["slider_value"];
+  else if (full.contains("color_index")) w["value"] = full["color_index"];
+  else w["value"] = nullptr;
+  w["checkBoxState"] = full.contains("checkBoxState") ? full["checkBoxState"] : nlohmann::json(nullptr);
+  return w;
+}
+
+}  // namespace
+
+void installUiDumpSections(Game& game) {
+  Engine& engine = game.engine();
+  game.addDumpSection("panel", [&engine](nlohmann::json& out) {
+    gui_layer* p = currentPanel(engine.world());
+    if (!p) {
+      out = nullptr;
+      return;
+    }
+    out["class"] = p->className();
+    out["title"] = p->layer_text;
+    out["spawnObject_Id"] = p->spawnObject_Id.empty() ? nlohmann::json(nullptr) : nlohmann::json(p->spawnObject_Id);
+    out["layer_before"] = p->layer_before;
+    out["showToast"] = p->showToast;
+    out["help"] = p->hasHelp();
+    out["help_shown"] = p->hasHelp() && p->userhelp_isActive;
+    nlohmann::json widgets = nlohmann::json::array();
+    for (Handle h : p->gui_instances)
+      if (Entity* e = engine.world().get(h)) widgets.push_back(widgetEntry(*e));
+    out["widgets"] = widgets;
+  });
+  game.addDumpSection("toast", [&engine](nlohmann::json& out) {
+    auto* b = engine.world().first<misc_textBox>();
+    if (!b) {
+      out = nullptr;
+      return;
+    }
+    out = {{"text", b->text}, {"time", b->time}, {"timeI", b->timeI}, {"x", b->xx}, {"y", b->yy}};
+  });
+  game.addDumpSection("floating_texts", [&engine](nlohmann::json& out) {
+    out = nlohmann::json::array();
+    engine.world().each<misc_animation>([&](misc_animation& a) {
+      out.push_back({{"text", a.text}, {"x", a.x}, {"y", a.y}, {"steps", a.steps}, {"currStep", a.currStep}});
+    });
+  });
+  game.addDumpSection("hint", [&engine](nlohmann::json& out) {
+    auto* h = engine.world().first<misc_userhelp_hand>();
+    if (!h) {
+      out = nullptr;
+      return;
+    }
+    out = {{"text", h->text}, {"x", h->x}, {"y", h->y}, {"xMid", h->xMid}, {"yMid", h->yMid},
+           {"xDiff", h->xDiff}, {"yDiff", h->yDiff}, {"timer", h->timer[0]}};
+  });
 }
 
 }  // namespace tess

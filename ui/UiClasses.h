@@ -2,5 +2,10 @@
 // Registers the editor interface's classes: widgets, panels, messages.
 namespace tess {
 class ClassRegistry;
+class Game;
+/// Registers the widgets, the panel base, the menu panels and buttons, messages and the
+/// cached column image.
 void registerUiClasses(ClassRegistry& r);
+/// Adds the panel, toast, floating-text and hint sections to the runner's dump (idempotent).
+void installUiDumpSections(Game& game);
 }  // namespace tess

@@ -9,10 +9,12 @@
 
 #include "assets/gen/ArtOutput.h"
 #include "assets/gen/Icons.h"
+#include "assets/gen/ItemPanel.h"
 #include "assets/gen/Items.h"
 #include "assets/gen/MenuArt.h"
 #include "assets/gen/Synth.h"
 #include "assets/gen/Terrain.h"
+#include "assets/gen/TerrainHelp.h"
 #include "assets/gen/Widgets.h"
 
 // Fontconfig keeps its configuration until exit on purpose; under LeakSanitizer (the sanitizer
@@ -35,9 +37,11 @@ int main(int argc, char** argv) {
   std::thread sound([&out] { tess::artgen::writeSounds(out); });
   tess::artgen::drawWidgets(out);
   tess::artgen::drawItems(out);
+  tess::artgen::drawItemPanelArt(out);
   tess::artgen::drawMenuArt(out);
   tess::artgen::drawIcons(out);
   tess::artgen::drawTerrainTextures(out);
+  tess::artgen::drawTerrainHelp(out);
   sound.join();
   out.writeManifest();
   // Drop Cairo's font and glyph caches, so leak checkers see a clean exit.

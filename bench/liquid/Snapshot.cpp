@@ -30,9 +30,16 @@ struct Image {
 bool writeSnapshot(const std::string& path, const b2World& world, const ParticleSystem& ps,
                    float sceneHeight) {
   const float margin = 4.0f;
-  const float left = -margin, top = -sceneHeight - margin;
-  const float scale = 800.0f / (DamBreak::kWidth + 2 * margin);
-  Image img{800, int((sceneHeight + 2 * margin) * scale), {}};
+  return writeSnapshot(path, world, ps, -margin, -sceneHeight - margin, DamBreak::kWidth + margin,
+                       margin, 800);
+}
+
+bool writeSnapshot(const std::string& path, const b2World& world, const ParticleSystem& ps,
+                   float x0, float y0, float x1, float y1, int width) {
+  if (!(x1 > x0) || !(y1 > y0) || width < 1) return false;
+  const float left = x0, top = y0;
+  const float scale = float(width) / (x1 - x0);
+  Image img{width, std::max(1, int((y1 - y0) * scale)), {}};
   img.rgb.assign(size_t(img.w * img.h) * 3, 250);
   auto toPx = [&](b2Vec2 p) { return b2Vec2((p.x - left) * scale, (p.y - top) * scale); };
 

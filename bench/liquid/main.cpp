@@ -85,12 +85,20 @@ int main(int argc, char** argv) {
               o.boxes, o.steps, double(scene.height));
 
   std::vector<double> ms(size_t(o.steps));
+  tess::ParticleProfile phases;  // summed over the steps
   for (int s = 0; s < o.steps; ++s) {
     const auto t0 = std::chrono::steady_clock::now();
     world.Step(DamBreak::kTimeStep, 8, 3);
     ps.step(DamBreak::kTimeStep, &world, DamBreak::gravity());
     const auto t1 = std::chrono::steady_clock::now();
     ms[size_t(s)] = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    const tess::ParticleProfile& p = ps.stats().profile;
+    phases.sort += p.sort;
+    phases.pairs += p.pairs;
+    phases.solve += p.solve;
+    phases.bodies += p.bodies;
+    phases.integrate += p.integrate;
+    phases.step += p.step;
     if (o.every > 0 && (s + 1) % o.every == 0) {
       std::printf("step %d: %.3f ms pairs=%d body=%d pool=%.2f m\n", s + 1, ms[size_t(s)],
                   ps.stats().pairCount, ps.stats().bodyContactCount,
@@ -106,6 +114,11 @@ int main(int argc, char** argv) {
   const double median = k % 2 ? sorted[k / 2] : 0.5 * (sorted[k / 2 - 1] + sorted[k / 2]);
   const size_t head = std::min<size_t>(100, k);
   const double pool = DamBreak::poolHeight(ps);
+  const double k1 = 1.0 / double(o.steps);
+  std::printf("phases (mean ms): sort %.3f pairs %.3f solve %.3f bodies %.3f integrate %.3f "
+              "particle step %.3f\n",
+              phases.sort * k1, phases.pairs * k1, phases.solve * k1, phases.bodies * k1,
+              phases.integrate * k1, phases.step * k1);
   std::printf("pool target %.2f m (0.75 x N x 1.35^2 / 160); reached %.3f of it\n",
               double(DamBreak::poolTarget(ps.count())),
               ps.count() ? pool / double(DamBreak::poolTarget(ps.count())) : 0.0);

@@ -64,14 +64,12 @@ void ParticleBodies::gather(b2World& world, const ParticleGrid& grid, float marg
 }
 
 void ParticleBodies::findContacts(const ParticleStore& p, const ParticleGrid& grid,
-                                  const BodyStep& s, float* density, float* nearDensity) {
+                                  const BodyStep& s, float* density) {
   contacts_.clear();
   const float reach = 0.5f * s.diameter;
   const float inv2 = 2.0f / s.diameter;
   const float* x = p.x.data();
   const float* y = p.y.data();
-  const float* ox = p.ox.data();
-  const float* oy = p.oy.data();
   const uint32_t* start = grid.cellStart();
   const int32_t cols = grid.cols();
   for (uint32_t ci = 0; ci < uint32_t(children_.size()); ++ci) {
@@ -90,13 +88,12 @@ void ParticleBodies::findContacts(const ParticleStore& p, const ParticleGrid& gr
         const float px = x[i], py = y[i];
         if (px < bx0 || px > bx1 || py < by0 || py > by1) continue;
         const b2Vec2 pL = b2MulT(xf, b2Vec2(px, py));
-        const SurfaceDistance sd = probe.distance(pL, b2MulT(xf, b2Vec2(ox[i], oy[i])));
+        // The particle stands where the last step left it: on the right side of any edge.
+        const SurfaceDistance sd = probe.distance(pL, pL);
         if (!(sd.distance < reach)) continue;
         // The wall acts as a mirror particle at twice the distance.
         const float w = std::clamp(1.0f - sd.distance * inv2, 0.0f, 1.0f);
-        const float ww = s.wallWeight * w * w;
-        density[i] += ww;
-        nearDensity[i] += ww * w;
+        density[i] += s.wallWeight * w * w;
         const b2Vec2 n = b2Mul(xf.q, sd.normal);
         const b2Vec2 point = b2Vec2(px, py) - sd.distance * n;
         contacts_.push_back({i, ci, w, n, point});
@@ -106,25 +103,33 @@ void ParticleBodies::findContacts(const ParticleStore& p, const ParticleGrid& gr
 }
 
 void ParticleBodies::applyPressure(ParticleStore& p, const BodyStep& s, const float* pressure,
-                                   const float* nearPressure) {
+                                   const PairPush& push) {
   float* vx = p.vx.data();
   float* vy = p.vy.data();
+  const uint32_t* fl = p.flags.data();
   const float mp = s.particleMass;
   for (const Contact& c : contacts_) {
     const uint32_t i = c.particle;
-    b2Body* body = children_[c.child].fixture->GetBody();
+    b2Fixture* fixture = children_[c.child].fixture;
+    b2Body* body = fixture->GetBody();
     const bool moving = body->GetType() != b2_staticBody;
     const float w = c.weight;
-    float push = s.wallWeight * (s.cPressure * 2.0f * pressure[i] * std::min(w, s.plateau) +
-                                 s.cNear * 2.0f * nearPressure[i] * w * w);
-    push = 0.5f * std::min(push, s.maxPush);
+    // The mirror image has the particle's own pressure and closes at twice its speed.
+    float h = 2.0f * pressure[i] * std::min(w, push.plateau) + push.repulse * w * w;
+    h = s.wallWeight * std::min(h, push.maxPush);
     const b2Vec2 vb = moving ? body->GetLinearVelocityFromWorldPoint(c.point) : b2Vec2(0, 0);
     const float vn = (vx[i] - vb.x) * c.normal.x + (vy[i] - vb.y) * c.normal.y;
-    push += s.cDamp * w * std::max(-vn, 0.0f);
-    if (!(push > 0.0f)) continue;
-    vx[i] += push * c.normal.x;
-    vy[i] += push * c.normal.y;
-    if (body->GetType() == b2_dynamicBody) body->ApplyLinearImpulse(-(mp * push) * c.normal, c.point, true);
+    h += 2.0f * push.damp * w * (std::fabs(vn) - vn);
+    if (!(h > 0.0f)) continue;
+    // Friction along the wall, up to the coefficient times the push (grains grip, water slides).
+    const b2Vec2 t(-c.normal.y, c.normal.x);
+    const float vt = (vx[i] - vb.x) * t.x + (vy[i] - vb.y) * t.y;
+    const float bound = wallFriction(fl[i], fixture->GetFriction()) * h;
+    const float ft = std::clamp(-vt, -bound, bound);
+    const b2Vec2 dv = h * c.normal + ft * t;
+    vx[i] += dv.x;
+    vy[i] += dv.y;
+    if (body->GetType() == b2_dynamicBody) body->ApplyLinearImpulse(-mp * dv, c.point, true);
   }
 }
 

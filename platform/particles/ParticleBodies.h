@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/particles/ParticleGrid.h"
+#include "platform/particles/ParticleSolver.h"
 #include "platform/particles/ParticleStore.h"
 
 namespace tess {
@@ -24,14 +25,6 @@ struct BodyStep {
   float diameter = 0.2f;
   /// Density weight of the wall seen from a particle next to it (in mirror particles).
   float wallWeight = 1.5f;
-  /// Pressure push per unit of pressure and weight, m/s, and the near-pressure one.
-  float cPressure = 0.0f, cNear = 0.0f;
-  /// Weight above which the pressure push stops growing.
-  float plateau = 0.25f;
-  /// Approach damping per unit weight.
-  float cDamp = 0.0f;
-  /// Largest pressure push, m/s.
-  float maxPush = 1.0f;
   /// Distance that particle centres keep from a surface, m.
   float gap = 0.1f;
   /// Mass of one particle, kg.
@@ -45,13 +38,14 @@ class ParticleBodies {
  public:
   /// Collects the fixture children near the particles from the world's broad phase.
   void gather(b2World& world, const ParticleGrid& grid, float margin);
-  /// Finds the particles within a radius of the gathered fixtures at their predicted
-  /// positions and adds the walls' weight to their kernel sums.
+  /// Finds the particles within a radius of the gathered fixtures and adds the walls' weight
+  /// to their weight sums: a wall counts as the particle's mirror image.
   void findContacts(const ParticleStore& p, const ParticleGrid& grid, const BodyStep& s,
-                    float* density, float* nearDensity);
-  /// Pushes the contact particles off the walls with their pressure, and the bodies back.
+                    float* density);
+  /// Pushes the contact particles off the walls as a pair with their mirror image would be,
+  /// and the bodies back with the opposite impulse.
   void applyPressure(ParticleStore& p, const BodyStep& s, const float* pressure,
-                     const float* nearPressure);
+                     const PairPush& push);
   /// Number of particle-fixture contacts found this step.
   int32_t contactCount() const { return int32_t(contacts_.size()); }
   /// Keeps particles out of the gathered fixtures and exchanges impulses with dynamic bodies.

@@ -17,20 +17,17 @@ constexpr int64_t kMinCellCap = 16384;
 
 }  // namespace
 
-void ParticleGrid::build(ParticleStore& p, float dt, float cellSize) {
+void ParticleGrid::build(ParticleStore& p, float cellSize) {
   const int32_t n = p.size();
   invCell_ = 1.0f / cellSize;
 
-  // Bounds of the predicted positions.
+  // Bounds of the positions.
   float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   {
     const float* x = p.x.data();
     const float* y = p.y.data();
-    const float* vx = p.vx.data();
-    const float* vy = p.vy.data();
     for (int32_t i = 0; i < n; ++i) {
-      const float px = x[i] + vx[i] * dt;
-      const float py = y[i] + vy[i] * dt;
+      const float px = x[i], py = y[i];
       x0 = std::min(x0, px);
       x1 = std::max(x1, px);
       y0 = std::min(y0, py);
@@ -66,16 +63,13 @@ void ParticleGrid::build(ParticleStore& p, float dt, float cellSize) {
   {
     const float* x = p.x.data();
     const float* y = p.y.data();
-    const float* vx = p.vx.data();
-    const float* vy = p.vy.data();
     uint32_t* key = key_.data();
     uint32_t* start = start_.data();
     const float inv = invCell_;
     // Clamped in float before the conversion, so a far particle cannot overflow it.
     const float cmax = float(cols_ - 1), rmax = float(rows_ - 1);
     for (int32_t i = 0; i < n; ++i) {
-      const float px = x[i] + vx[i] * dt;
-      const float py = y[i] + vy[i] * dt;
+      const float px = x[i], py = y[i];
       const int32_t cx = int32_t(std::min((px - x0) * inv, cmax));
       const int32_t cy = int32_t(std::min((py - y0) * inv, rmax));
       const uint32_t k = uint32_t(cy * cols_ + cx);
@@ -101,12 +95,8 @@ void ParticleGrid::build(ParticleStore& p, float dt, float cellSize) {
     const uint32_t* fl = p.flags.data();
     const Color* co = p.color.data();
     const uint32_t* gr = p.group.data();
-    const float* pr = p.pressure.data();
-    float* bpr = back_.pressure.data();
     float* bx = back_.x.data();
     float* by = back_.y.data();
-    float* box = back_.ox.data();
-    float* boy = back_.oy.data();
     float* bvx = back_.vx.data();
     float* bvy = back_.vy.data();
     uint32_t* bfl = back_.flags.data();
@@ -116,17 +106,13 @@ void ParticleGrid::build(ParticleStore& p, float dt, float cellSize) {
     uint32_t* cur = cursor_.data();
     for (int32_t i = 0; i < n; ++i) {
       const uint32_t d = cur[key[i]]++;
-      const float px = x[i], py = y[i], pvx = vx[i], pvy = vy[i];
-      box[d] = px;
-      boy[d] = py;
-      bx[d] = px + pvx * dt;
-      by[d] = py + pvy * dt;
-      bvx[d] = pvx;
-      bvy[d] = pvy;
+      bx[d] = x[i];
+      by[d] = y[i];
+      bvx[d] = vx[i];
+      bvy[d] = vy[i];
       bfl[d] = fl[i];
       bco[d] = co[i];
       bgr[d] = gr[i];
-      bpr[d] = pr[i];
     }
   }
   p.swap(back_);

@@ -17,9 +17,8 @@ struct GridSpan {
 /// Counting-sort grid over the particles' predicted positions.
 class ParticleGrid {
  public:
-  /// Moves every particle to its predicted position x + v·dt, keeps the old one in ox/oy and
-  /// sorts all arrays of `particles` by the cell of the new position.
-  void build(ParticleStore& particles, float dt, float cellSize);
+  /// Sorts all arrays of `particles` by the cell of each particle's position.
+  void build(ParticleStore& particles, float cellSize);
 
   /// Columns and rows of the grid.
   int32_t cols() const { return cols_; }

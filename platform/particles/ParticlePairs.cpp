@@ -16,23 +16,14 @@ void ParticlePairs::grow(size_t needed) {
   ny_.resize(cap);
 }
 
-void ParticlePairs::find(const ParticleStore& p, const ParticleGrid& grid, float diameter,
-                         float ahead) {
+void ParticlePairs::find(const ParticleStore& p, const ParticleGrid& grid, float diameter) {
   const int32_t n = p.size();
   if (row_.size() < size_t(n) + 1) row_.resize(size_t(n) + 1);
-  if (density_.size() < size_t(n)) {
-    density_.resize(size_t(n));
-    near_.resize(size_t(n));
-  }
+  if (density_.size() < size_t(n)) density_.resize(size_t(n));
   std::fill_n(density_.begin(), n, 0.0f);
-  std::fill_n(near_.begin(), n, 0.0f);
 
   const float* x = p.x.data();
   const float* y = p.y.data();
-  const float* vx = p.vx.data();
-  const float* vy = p.vy.data();
-  // Closing speed to change of weight over the look-ahead: dw = −vn·ahead/d.
-  const float rate = ahead / diameter;
   const float d2 = diameter * diameter;
   const float invD = 1.0f / diameter;
   // Closer than this, two particles sit on top of each other and get a fixed normal.
@@ -41,7 +32,6 @@ void ParticlePairs::find(const ParticleStore& p, const ParticleGrid& grid, float
   const int32_t cols = grid.cols(), rows = grid.rows();
   uint32_t* row = row_.data();
   float* rho = density_.data();
-  float* rhoNear = near_.data();
 
   uint32_t np = 0;
   for (int32_t cy = 0; cy < rows; ++cy) {
@@ -83,30 +73,21 @@ void ParticlePairs::find(const ParticleStore& p, const ParticleGrid& grid, float
         }
       }
     }
-    // The row of cells is done: normals and weights four at a time, then the predicted kernel
-    // sums, while the row's pairs are still in cache.
+    // The row of cells is done: normals and weights four at a time, then the weight sums,
+    // while the row's pairs are still in cache.
     particle_simd::pairGeometry(nx_.data(), ny_.data(), w_.data(), rowPairs, np, invD, tiny2);
     const uint32_t rowLast = rs[cols];
     row[rowLast] = np;
     const uint32_t* oth = other_.data();
-    const float* nxs = nx_.data();
-    const float* nys = ny_.data();
     const float* ws = w_.data();
     for (uint32_t i = rowFirst; i < rowLast; ++i) {
-      const float vxi = vx[i], vyi = vy[i];
-      float ri = 0.0f, rni = 0.0f;
+      float ri = 0.0f;
       for (uint32_t k = row[i], k1 = row[i + 1]; k < k1; ++k) {
-        const uint32_t j = oth[k];
-        const float w = ws[k];
-        const float dw = -((vx[j] - vxi) * nxs[k] + (vy[j] - vyi) * nys[k]) * rate;
-        const float w2 = w * (w + 2.0f * dw), w3 = w * w * (w + 3.0f * dw);
+        const float w2 = ws[k] * ws[k];
         ri += w2;
-        rni += w3;
-        rho[j] += w2;
-        rhoNear[j] += w3;
+        rho[oth[k]] += w2;
       }
       rho[i] += ri;
-      rhoNear[i] += rni;
     }
   }
   row[n] = np;

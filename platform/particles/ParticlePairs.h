@@ -6,9 +6,7 @@
 //
 // Pairs are kept in compressed rows: the pairs of particle i are rowStart[i] .. rowStart[i+1],
 // each with its partner j > i, the weight w = 1 − r/d and the unit normal from i to j. The same
-// pass sums the two kernels of the pressure, density Σw² and near density Σw³, as they will be
-// after the step if the pairs keep their closing speeds (a first-order prediction: the pressure
-// then answers an approach before it has squeezed the particles together).
+// pass sums each particle's crowding Σw², the density the pressure is made from.
 #include <cstdint>
 #include <vector>
 
@@ -20,9 +18,8 @@ namespace tess {
 /// The pair list of one step in compressed rows.
 class ParticlePairs {
  public:
-  /// Finds the pairs of the grid-sorted particles and their predicted kernel sums, looking
-  /// `ahead` seconds forward.
-  void find(const ParticleStore& p, const ParticleGrid& grid, float diameter, float ahead);
+  /// Finds the pairs of the grid-sorted particles and their weight sums.
+  void find(const ParticleStore& p, const ParticleGrid& grid, float diameter);
 
   /// Number of pairs.
   int32_t count() const { return count_; }
@@ -35,10 +32,8 @@ class ParticlePairs {
   /// Unit normal of each pair, from the row's particle toward its partner.
   const float* normalX() const { return nx_.data(); }
   const float* normalY() const { return ny_.data(); }
-  /// Σw² over each particle's pairs (predicted).
+  /// Σw² over each particle's pairs.
   std::vector<float>& density() { return density_; }
-  /// Σw³ over each particle's pairs (predicted).
-  std::vector<float>& nearDensity() { return near_; }
 
  private:
   void grow(size_t needed);
@@ -46,7 +41,7 @@ class ParticlePairs {
   std::vector<uint32_t> row_;
   std::vector<uint32_t> other_;
   std::vector<float> w_, nx_, ny_;
-  std::vector<float> density_, near_;
+  std::vector<float> density_;
   int32_t count_ = 0;
 };
 

@@ -4,7 +4,7 @@
 // add, multiply, divide and square root; integer arithmetic), so both paths give bit-identical
 // results and the step stays deterministic whichever one is compiled.
 #include <cstdint>
-#include <cstring>
+#include <bit>
 
 #include "platform/core/Types.h"
 
@@ -15,16 +15,14 @@
 namespace tess::particle_simd {
 
 /// Turns pair offsets (dx, dy) into unit normals in place and writes the weights 1 − r/d, for
-/// pairs k0 .. k1. Pairs closer than sqrt(tiny2) get the normal (1, 0).
+/// pairs k0 .. k1. Pairs closer than sqrt(tiny2) get one of eight fixed directions.
 void pairGeometry(float* dx, float* dy, float* w, uint32_t k0, uint32_t k1, float invD,
                   float tiny2);
 
 /// Moves two colours toward each other by m/256 of their difference (m at most 128),
 /// channel by channel, truncating toward zero: the pair's channel sums are kept exactly.
 inline void mixColors(Color& a, Color& b, int32_t m) {
-  uint32_t ua, ub;
-  std::memcpy(&ua, &a, 4);
-  std::memcpy(&ub, &b, 4);
+  uint32_t ua = std::bit_cast<uint32_t>(a), ub = std::bit_cast<uint32_t>(b);
   if (ua == ub) return;
 #if defined(__SSE2__)
   const __m128i z = _mm_setzero_si128();
@@ -48,8 +46,8 @@ inline void mixColors(Color& a, Color& b, int32_t m) {
   ua = ra;
   ub = rb;
 #endif
-  std::memcpy(&a, &ua, 4);
-  std::memcpy(&b, &ub, 4);
+  a = std::bit_cast<Color>(ua);
+  b = std::bit_cast<Color>(ub);
 }
 
 }  // namespace tess::particle_simd

@@ -24,38 +24,47 @@ enum Mode : uint32_t {
   kModeMixed = 16,
 };
 
+// Everything the pass needs, in half-velocity units (each side of a pair takes half).
 struct Constants {
-  float cPressure, cNear;       // pressure to relative velocity, m/s
-  float cDamp;                  // approach damping per unit weight
-  float cVisc, cBaseVisc;       // viscosity per unit weight
-  float friction;               // powder Coulomb coefficient
-  int32_t mix256;               // colour mixing per unit weight, in 1/256
-  float solidSpacing;           // m
-  float cSolid;                 // 1/s: separation error to velocity
-  float maxPush;                // m/s
-  float plateau;                // weight above which the pressure push stops growing
+  PairPush push;
+  float visc;          // viscous relative velocity removed per unit weight
+  float friction;      // powder Coulomb coefficient
+  float slip;          // share of the tangential slip a powder pair takes out (before the bound)
+  float mix;           // colour mixing per unit weight, in 1/256
+  float solidSpacing;  // diameters
+  float solid;         // separation error (diameters) to velocity
 };
 
+// One pass over the pairs, particle by particle. For liquids, particle i's own velocity is taken
+// as it is at the start of its row, so the pairs of a row do not wait on each other, and its
+// changes are summed and added at the end of the row. Grains update it pair by pair instead
+// (Gauss–Seidel): friction that held every contact against a stale velocity would overshoot as
+// soon as a grain has more than one contact, and the heap would never come to rest.
 template <uint32_t M>
-void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* P, const float* PN,
+void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restrict P,
               const Constants& c) {
   const int32_t n = p.size();
-  const uint32_t* row = pairs.rowStart();
-  const uint32_t* oth = pairs.other();
-  const float* W = pairs.weight();
-  const float* NX = pairs.normalX();
-  const float* NY = pairs.normalY();
-  float* vx = p.vx.data();
-  float* vy = p.vy.data();
-  Color* col = p.color.data();
-  const uint32_t* fl = p.flags.data();
-  const uint32_t* gr = p.group.data();
+  const uint32_t* __restrict row = pairs.rowStart();
+  const uint32_t* __restrict oth = pairs.other();
+  const float* __restrict W = pairs.weight();
+  const float* __restrict NX = pairs.normalX();
+  const float* __restrict NY = pairs.normalY();
+  float* __restrict vx = p.vx.data();
+  float* __restrict vy = p.vy.data();
+  Color* __restrict col = p.color.data();
+  const uint32_t* __restrict fl = p.flags.data();
+  const uint32_t* __restrict gr = p.group.data();
+  const float plateau = c.push.plateau, repulse = c.push.repulse, maxPush = c.push.maxPush;
+  const float damp = c.push.damp, visc = c.visc, friction = c.friction, mix = c.mix;
+  const float spacing = c.solidSpacing, solid = c.solid;
 
   for (int32_t i = 0; i < n; ++i) {
     const uint32_t k0 = row[i], k1 = row[i + 1];
     if (k0 == k1) continue;
-    float vxi = vx[i], vyi = vy[i];
-    const float pi = P[i], pni = PN[i];
+    constexpr bool kSequential = (M & (kModePowder | kModeMixed)) != 0;
+    float ux = vx[i], uy = vy[i];
+    const float pi = P[i];
+    float ax = 0.0f, ay = 0.0f;
     Color ci{};
     if constexpr ((M & (kModeMix | kModeMixed)) != 0) ci = col[i];
     [[maybe_unused]] const uint32_t fi = (M & kModeMixed) ? fl[i] : 0u;
@@ -63,61 +72,70 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* P, cons
     for (uint32_t k = k0; k < k1; ++k) {
       const uint32_t j = oth[k];
       const float w = W[k], nx = NX[k], ny = NY[k];
-      const float rvx = vx[j] - vxi, rvy = vy[j] - vyi;
+      const float vxj = vx[j], vyj = vy[j];
+      const float rvx = vxj - ux, rvy = vyj - uy;
       const float vn = rvx * nx + rvy * ny;
-      // Pressure and near pressure push apart (or, for cohesive particles, pull together);
-      // approach damping takes out part of a closing speed.
-      float push = c.cPressure * (pi + P[j]) * std::min(w, c.plateau) +
-                   c.cNear * (pni + PN[j]) * w * w;
-      // A pair never springs apart by more than a fraction of a diameter in one step (two
-      // particles squeezed onto one point would otherwise fly off).
-      push = std::min(push, c.maxPush) + c.cDamp * w * std::max(-vn, 0.0f);
+      // Pressures and repulsion push apart (a cohesive pair's negative pressure pulls), never
+      // by more than a fraction of a diameter a step: two particles squeezed onto one point
+      // would otherwise fly off. |vn| − vn is twice the closing speed, without a branch.
+      float h = (pi + P[j]) * std::min(w, plateau) + repulse * (w * w);
+      h = std::min(h, maxPush) + damp * w * (std::fabs(vn) - vn);
       [[maybe_unused]] uint32_t f = 0;
       if constexpr ((M & kModeMixed) != 0) f = fi | fl[j];
       if constexpr ((M & kModeSolid) != 0) {
         const uint32_t gj = gr[j];
         if (gi != gj && ((gi | gj) & ParticleStore::kSolidBit) != 0) {
-          // Different groups, one of them solid: keep them a full spacing apart, inelastically.
-          const float gap = c.solidSpacing - (1.0f - w);  // in diameters
-          if (gap > 0.0f) push += c.cSolid * gap + 0.5f * std::max(-vn, 0.0f);
+          // Different groups, one of them solid: keep them a spacing apart, inelastically.
+          const float gap = spacing - (1.0f - w);
+          if (gap > 0.0f) h += solid * gap + 0.125f * (std::fabs(vn) - vn);
         }
       }
-      float dvx = push * nx, dvy = push * ny;
+      float dvx = h * nx, dvy = h * ny;
       bool viscous = (M & kModeViscous) != 0;
       bool powder = (M & kModePowder) != 0;
       if constexpr ((M & kModeMixed) != 0) {
         viscous = (f & kViscous) != 0;
         powder = (f & kPowder) != 0;
       }
-      const float visc = viscous ? c.cVisc : c.cBaseVisc;
-      dvx -= visc * w * rvx;
-      dvy -= visc * w * rvy;
+      if (viscous) {
+        dvx -= visc * w * rvx;
+        dvy -= visc * w * rvy;
+      }
       if (powder) {
         // Coulomb friction: the tangential slip is resisted up to friction × the push.
-        const float vt = ny * rvx - nx * rvy;  // along (ny, -nx)
-        const float bound = c.friction * std::max(push, 0.0f);
-        const float ft = std::clamp(0.5f * vt, -bound, bound);
+        const float vt = ny * rvx - nx * rvy;  // along (ny, −nx)
+        const float bound = friction * std::max(h, 0.0f);
+        const float ft = std::clamp(c.slip * vt, -bound, bound);
         dvx -= ft * ny;
         dvy += ft * nx;
       }
-      vx[j] += 0.5f * dvx;
-      vy[j] += 0.5f * dvy;
-      vxi -= 0.5f * dvx;
-      vyi -= 0.5f * dvy;
+      vx[j] = vxj + dvx;
+      vy[j] = vyj + dvy;
+      if constexpr (kSequential) {
+        ux -= dvx;
+        uy -= dvy;
+      } else {
+        ax += dvx;
+        ay += dvy;
+      }
       if constexpr ((M & kModeMix) != 0) {
-        particle_simd::mixColors(ci, col[j], int32_t(w * float(c.mix256)));
+        particle_simd::mixColors(ci, col[j], int32_t(w * mix));
       } else if constexpr ((M & kModeMixed) != 0) {
-        if ((fi & fl[j] & kColorMixing) != 0) particle_simd::mixColors(ci, col[j], int32_t(w * float(c.mix256)));
+        if ((fi & fl[j] & kColorMixing) != 0) particle_simd::mixColors(ci, col[j], int32_t(w * mix));
       }
     }
-    vx[i] = vxi;
-    vy[i] = vyi;
+    if constexpr (kSequential) {
+      vx[i] = ux;
+      vy[i] = uy;
+    } else {
+      vx[i] -= ax;
+      vy[i] -= ay;
+    }
     if constexpr ((M & (kModeMix | kModeMixed)) != 0) col[i] = ci;
   }
 }
 
-using PassFn = void (*)(ParticleStore&, const ParticlePairs&, const float*, const float*,
-                        const Constants&);
+using PassFn = void (*)(ParticleStore&, const ParticlePairs&, const float*, const Constants&);
 
 template <uint32_t... Ms>
 constexpr auto makeTable(std::integer_sequence<uint32_t, Ms...>) {
@@ -129,47 +147,38 @@ constexpr auto makeTable(std::integer_sequence<uint32_t, Ms...>) {
 void ParticleSolver::solve(ParticleStore& p, ParticlePairs& pairs, const SolverStep& s,
                            const ParticleTuning& t) {
   const int32_t n = p.size();
-  if (pressure_.size() < size_t(n)) {
-    pressure_.resize(size_t(n));
-    nearPressure_.resize(size_t(n));
-  }
-  // Pressures from the kernel sums. Each particle carries a pressure from step to step and
-  // adds to it the excess of its predicted density over the rest density, so that in a resting
-  // pool the pressure grows until the density is the rest density at every depth (one pass a
-  // step then holds a deep pool up without squeezing it). A share of the current excess acts
-  // at once on top. Cohesive (tensile) particles may hold a negative pressure, the others not.
+  if (pressure_.size() < size_t(n)) pressure_.resize(size_t(n));
+  const float halfVel = 0.5f * s.diameter / s.dt;
+
+  // Pressure of each particle from its crowding, in half-velocity units. Below the rest
+  // density a liquid keeps a slightly negative pressure (cohesion, strong for tensile
+  // particles); grains none.
   {
     const float* rho = pairs.density().data();
-    const float* rhoN = pairs.nearDensity().data();
     const uint32_t* fl = p.flags.data();
-    float* carried = p.pressure.data();
     float* P = pressure_.data();
-    float* PN = nearPressure_.data();
-    const float r0 = t.restDensity, pmax = t.maxPressure, coh = t.cohesion;
-    const float gain = t.pressureGain, prop = t.pressureProportional;
+    const float r0 = t.restDensity, pmax = t.maxPressure;
+    const float coh = -t.cohesion, liquid = -t.liquidCohesion;
+    const float k = t.pressure * halfVel;
     for (int32_t i = 0; i < n; ++i) {
-      const float e = rho[i] - r0;
-      const float lo = (fl[i] & kTensile) != 0 ? -coh : 0.0f;
-      const float c = std::clamp(carried[i] + gain * e, lo, pmax);
-      carried[i] = c;
-      P[i] = std::clamp(c + prop * e, lo, pmax);
-      PN[i] = std::clamp(rhoN[i], 0.0f, pmax);
+      const uint32_t f = fl[i];
+      const float lo = (f & kTensile) != 0 ? coh : (f & kPowder) != 0 ? 0.0f : liquid;
+      P[i] = k * std::clamp(rho[i] - r0, lo, pmax);
     }
   }
 
+  push_.plateau = t.pressurePlateau;
+  push_.repulse = t.repulsion * halfVel;
+  push_.maxPush = t.maxPush * halfVel;
+  push_.damp = 0.25f * t.approachDamping * std::clamp(s.damping, 0.0f, 4.0f);
   Constants c{};
-  const float toVel = s.diameter / s.dt;
-  c.cPressure = t.pressure * toVel;
-  c.cNear = t.nearPressure * toVel;
-  c.cDamp = t.approachDamping * std::clamp(s.damping, 0.0f, 4.0f);
-  c.cVisc = t.viscosity;
-  c.cBaseVisc = t.baseViscosity;
+  c.push = push_;
+  c.visc = 0.5f * t.viscosity;
   c.friction = t.powderFriction;
-  c.mix256 = int32_t(std::clamp(t.colorMixing, 0.0f, 0.5f) * 256.0f);
+  c.slip = 0.5f * std::clamp(t.powderGrip, 0.0f, 1.0f);
+  c.mix = std::clamp(t.colorMixing, 0.0f, 0.5f) * 256.0f;
   c.solidSpacing = t.solidSpacing;
-  c.cSolid = t.solidStiffness * toVel;
-  c.maxPush = t.maxPush * toVel;
-  c.plateau = t.pressurePlateau;
+  c.solid = t.solidStiffness * halfVel;
 
   uint32_t mode = 0;
   if (s.flagsAny == s.flagsAll) {
@@ -181,7 +190,7 @@ void ParticleSolver::solve(ParticleStore& p, ParticlePairs& pairs, const SolverS
   }
   if (s.anySolid) mode |= kModeSolid;
   static constexpr auto table = makeTable(std::make_integer_sequence<uint32_t, 32>{});
-  table[mode](p, pairs, pressure_.data(), nearPressure_.data(), c);
+  table[mode](p, pairs, pressure_.data(), c);
 }
 
 }  // namespace tess

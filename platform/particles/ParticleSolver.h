@@ -1,15 +1,14 @@
 #pragma once
 // Pressure and the four kinds, solved over the pair list once per step.
 //
-// The scheme is density relaxation on predicted positions (after Clavet et al. 2005): each
-// step first moves the particles to where their velocity takes them, measures the crowding
-// there with two kernels of the pair weight w = 1 − r/d (density Σw², near density Σw³), and
-// turns it into pressure impulses, equal and opposite along every pair, so that momentum is
-// conserved. Measuring at the predicted positions lets the pressure see an approach before it
-// happens, which keeps a stiff liquid stable at one relaxation pass per step.
+// The scheme is a weight-based pressure (after the particle methods of Müller et al. 2003 and
+// Clavet et al. 2005): the crowding of a particle is the sum of w² over its pairs (w = 1 − r/d),
+// its pressure is the excess of that sum over a rest value, and every pair is pushed apart by
+// the two pressures together plus a short-range repulsion, as equal and opposite impulses, so
+// that momentum is conserved. Approaching pairs are damped along their line.
 //
-// The kinds are folded into the same pass over the pairs: approach damping (all), viscosity
-// (viscous), friction and no cohesion (powder), cohesion (tensile), colour blending (colour
+// The kinds are folded into the same pass over the pairs: viscosity (viscous), friction and no
+// cohesion (powder), cohesion through negative pressure (tensile), colour blending (colour
 // mixing), and the hard separation between a solid group and other particles. When every
 // particle has the same kind, as in the game, the pass is compiled for that kind alone.
 #include <cstdint>
@@ -22,47 +21,44 @@ namespace tess {
 
 /// Dimensionless constants of the scheme (lengths in diameters, impulses per step).
 struct ParticleTuning {
-  /// Rest density Σw² of the liquid; pressure is the excess over it.
-  float restDensity = 0.28f;
-  /// Pressure stiffness: diameters of relative displacement per unit of pressure and weight.
+  /// Rest value of a particle's Σw²; pressure is the excess over it.
+  float restDensity = 0.24f;
+  /// Pressure stiffness: diameters of relative displacement a step per unit of pressure.
   float pressure = 0.4f;
   /// Pair weight above which the pressure push no longer grows: under compression the push
-  /// then depends on the pressure alone, so a deep pool's large pressure does not stiffen
-  /// the pairs beyond what one relaxation pass can hold.
+  /// then depends on the pressures alone, which keeps a deep pool's pairs within what one
+  /// pass a step can hold.
   float pressurePlateau = 0.25f;
-  /// Near-pressure stiffness (short-range repulsion that keeps particles apart).
-  float nearPressure = 0.8f;
-  /// Largest pressure a particle can build (clamps the push from heavy overlaps).
+  /// Short-range repulsion of every pair, diameters a step per unit of w².
+  float repulsion = 0.3f;
+  /// Largest pressure (clamps the push of heavy overlaps).
   float maxPressure = 1.5f;
-  /// Largest pressure push of one pair, in diameters per step.
-  float maxPush = 0.25f;
-  /// Fraction of an approach removed per unit weight at damping 1.
+  /// Largest pressure push of one pair, diameters a step: overlapping particles (made on top
+  /// of each other, say) part over a few steps instead of flying off.
+  float maxPush = 0.1f;
+  /// Fraction of a closing speed removed per unit weight at damping 1.
   float approachDamping = 0.5f;
-  /// Relative velocity removed per unit weight for viscous particles.
+  /// Relative velocity removed per unit weight between viscous particles.
   float viscosity = 0.6f;
-  /// Relative velocity smoothing for all particles (calms the surface).
-  float baseViscosity = 0.02f;
-  /// Share of the density excess added to the carried pressure each step.
-  float pressureGain = 0.0f;
-  /// Share of the density excess that acts at once.
-  float pressureProportional = 1.0f;
   /// Most negative pressure of tensile particles (their cohesion).
   float cohesion = 0.1f;
+  /// Most negative pressure of other liquid particles (powder has none).
+  float liquidCohesion = 0.03f;
   /// Coulomb friction coefficient between powder grains.
   float powderFriction = 0.7f;
-  /// Colour fraction exchanged per unit weight and step.
+  /// Share of the slip between two powder grains that friction takes out in one step.
+  float powderGrip = 0.5f;
+  /// Colour fraction exchanged per unit weight and step (at most 0.5).
   float colorMixing = 0.5f;
-  /// Separation that solid groups keep from other particles, in diameters.
+  /// Separation that solid groups keep from other particles, diameters.
   float solidSpacing = 0.75f;
   /// Fraction of the solid separation error corrected per step.
   float solidStiffness = 0.25f;
   /// Density weight of a wall next to a particle, in mirror particles.
   float wallWeight = 1.5f;
-  /// Distance that particle centres keep from fixture surfaces, in diameters.
+  /// Distance that particle centres keep from fixture surfaces, diameters.
   float wallGap = 0.375f;
-  /// Share of the step's motion by which positions are predicted before the pressure.
-  float prediction = 1.0f;
-  /// Speed limit, in diameters per step.
+  /// Speed limit, diameters a step.
   float maxSpeed = 1.0f;
 };
 
@@ -77,6 +73,16 @@ struct SolverStep {
   bool anySolid = false;
 };
 
+/// The pair push in velocity units, halved (each side of a pair takes half): a pair pushes its
+/// ends apart by (P[i] + P[j])·min(w, plateau) + repulse·w², at most maxPush, plus
+/// damp·w·(|vn| − vn) for a closing speed −vn.
+struct PairPush {
+  float plateau = 0.25f;
+  float repulse = 0.0f;
+  float maxPush = 0.0f;
+  float damp = 0.0f;
+};
+
 /// Pressure and kinds over the pair list.
 class ParticleSolver {
  public:
@@ -84,13 +90,14 @@ class ParticleSolver {
   void solve(ParticleStore& p, ParticlePairs& pairs, const SolverStep& step,
              const ParticleTuning& t);
 
-  /// Pressure of each particle in the last solve (valid until the next).
+  /// Pressure of each particle in the last solve, in the velocity units of PairPush.
   const std::vector<float>& pressure() const { return pressure_; }
-  /// Near pressure of each particle in the last solve.
-  const std::vector<float>& nearPressure() const { return nearPressure_; }
+  /// The push constants of the last solve.
+  const PairPush& push() const { return push_; }
 
  private:
-  std::vector<float> pressure_, nearPressure_;
+  std::vector<float> pressure_;
+  PairPush push_;
 };
 
 }  // namespace tess

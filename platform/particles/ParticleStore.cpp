@@ -14,7 +14,6 @@ void ParticleStore::reserve(int32_t n) {
   flags.reserve(s);
   color.reserve(s);
   group.reserve(s);
-  pressure.reserve(s);
 }
 
 void ParticleStore::resize(int32_t n) {
@@ -29,7 +28,6 @@ void ParticleStore::resize(int32_t n) {
   flags.resize(s);
   color.resize(s);
   group.resize(s);
-  pressure.resize(s);
   count_ = n;
 }
 
@@ -44,7 +42,6 @@ void ParticleStore::push(float px, float py, float pvx, float pvy, uint32_t kind
   flags.push_back(kind);
   color.push_back(c);
   group.push_back(groupWord);
-  pressure.push_back(0.0f);
   ++count_;
 }
 
@@ -58,7 +55,6 @@ void ParticleStore::swap(ParticleStore& other) {
   flags.swap(other.flags);
   color.swap(other.color);
   group.swap(other.group);
-  pressure.swap(other.pressure);
   std::swap(count_, other.count_);
 }
 

@@ -32,11 +32,10 @@ class ParticleStore {
 
   std::vector<float> x, y;      ///< position, m
   std::vector<float> vx, vy;    ///< velocity, m/s
-  std::vector<float> ox, oy;    ///< position at the start of the step (step scratch)
+  std::vector<float> ox, oy;    ///< position at the start of the step (scratch of the step's end)
   std::vector<uint32_t> flags;  ///< kind flags
   std::vector<Color> color;     ///< RGBA8 colour
   std::vector<uint32_t> group;  ///< group id (0 none) with kSolidBit for solid groups
-  std::vector<float> pressure;  ///< pressure carried from step to step
 
  private:
   int32_t count_ = 0;
@@ -55,7 +54,6 @@ int32_t ParticleStore::eraseIf(Inside inside) {
       flags[out] = flags[i];
       color[out] = color[i];
       group[out] = group[i];
-      pressure[out] = pressure[i];
     }
     ++out;
   }

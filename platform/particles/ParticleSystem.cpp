@@ -3,6 +3,7 @@
 #include <box2d/b2_world.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -149,6 +150,11 @@ uint32_t ParticleSystem::groupOf(int32_t i) const {
 }
 
 void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
+  using Clock = std::chrono::steady_clock;
+  const auto ms = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<float, std::milli>(b - a).count();
+  };
+  const auto t0 = Clock::now();
   stats_ = {};
   if (!finite(dt) || !(dt > 0.0f)) return;
   if (!finite(gravity.x) || !finite(gravity.y)) gravity.SetZero();
@@ -181,28 +187,24 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
       solid |= gr[i];
     }
   }
+  grid_.build(store_, d);
+  const auto t1 = Clock::now();
 
-  grid_.build(store_, 0.0f, d);
-  pairs_.find(store_, grid_, d, tuning_.prediction * dt);
-  const float gap = tuning_.wallGap * d;
-  const float margin = 2.0f * d + gap;
-  const float toVel = d / dt;
+  pairs_.find(store_, grid_, d);
+  const auto t2 = Clock::now();
+
   BodyStep bs;
   bs.dt = dt;
   bs.diameter = d;
   bs.wallWeight = tuning_.wallWeight;
-  bs.cPressure = tuning_.pressure * toVel;
-  bs.cNear = tuning_.nearPressure * toVel;
-  bs.plateau = tuning_.pressurePlateau;
-  bs.cDamp = tuning_.approachDamping * damping_;
-  bs.maxPush = tuning_.maxPush * toVel;
-  bs.gap = gap;
+  bs.gap = tuning_.wallGap * d;
   bs.particleMass = density_ * d * d;
-  bs.margin = margin;
+  bs.margin = 2.0f * d + bs.gap;
   if (world != nullptr) {
-    bodies_.gather(*world, grid_, margin);
-    bodies_.findContacts(store_, grid_, bs, pairs_.density().data(), pairs_.nearDensity().data());
+    bodies_.gather(*world, grid_, bs.margin);
+    bodies_.findContacts(store_, grid_, bs, pairs_.density().data());
   }
+  const auto t3 = Clock::now();
 
   SolverStep ss;
   ss.dt = dt;
@@ -212,17 +214,19 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   ss.flagsAll = all & particle_flags::kKindMask;
   ss.anySolid = (solid & ParticleStore::kSolidBit) != 0;
   solver_.solve(store_, pairs_, ss, tuning_);
+  const auto t4 = Clock::now();
   if (world != nullptr)
-    bodies_.applyPressure(store_, bs, solver_.pressure().data(), solver_.nearPressure().data());
+    bodies_.applyPressure(store_, bs, solver_.pressure().data(), solver_.push());
 
-  // Integrate from the start of the step with the final velocities.
+  // Move with the final velocities, keeping the start of the step for the fixture sweeps.
+  const auto t5 = Clock::now();
   {
     float* x = store_.x.data();
     float* y = store_.y.data();
     float* vx = store_.vx.data();
     float* vy = store_.vy.data();
-    const float* ox = store_.ox.data();
-    const float* oy = store_.oy.data();
+    float* ox = store_.ox.data();
+    float* oy = store_.oy.data();
     for (int32_t i = 0; i < n; ++i) {
       float ux = vx[i], uy = vy[i];
       const float s2 = ux * ux + uy * uy;
@@ -234,10 +238,14 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
       }
       vx[i] = ux;
       vy[i] = uy;
-      x[i] = ox[i] + ux * dt;
-      y[i] = oy[i] + uy * dt;
+      const float px = x[i], py = y[i];
+      ox[i] = px;
+      oy[i] = py;
+      x[i] = px + ux * dt;
+      y[i] = py + uy * dt;
     }
   }
+  const auto t6 = Clock::now();
 
   if (world != nullptr) {
     bodies_.collide(store_, grid_, bs);
@@ -245,7 +253,15 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
     stats_.fixtureCount = bodies_.childCount();
     bodies_.clear();
   }
+  const auto t7 = Clock::now();
   stats_.pairCount = pairs_.count();
+  ParticleProfile& pr = stats_.profile;
+  pr.sort = ms(t0, t1);
+  pr.pairs = ms(t1, t2);
+  pr.solve = ms(t3, t4);
+  pr.bodies = ms(t2, t3) + ms(t4, t5) + ms(t6, t7);
+  pr.integrate = ms(t5, t6);
+  pr.step = ms(t0, t7);
 }
 
 uint64_t ParticleSystem::stateHash() const {

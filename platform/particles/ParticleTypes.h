@@ -71,6 +71,22 @@ struct ParticleGroupDef {
   Color color{};
 };
 
+/// Time spent in each phase of the last step, ms.
+struct ParticleProfile {
+  /// Gravity, speed limit and the counting sort by cell.
+  float sort = 0.0f;
+  /// Neighbour pairs and kernel sums.
+  float pairs = 0.0f;
+  /// Pressure and kinds over the pairs.
+  float solve = 0.0f;
+  /// Fixture queries, wall pressure and collisions.
+  float bodies = 0.0f;
+  /// Moving the particles.
+  float integrate = 0.0f;
+  /// The whole step.
+  float step = 0.0f;
+};
+
 /// What the last step did.
 struct ParticleStats {
   /// Particle pairs closer than one diameter.
@@ -79,6 +95,8 @@ struct ParticleStats {
   int32_t bodyContactCount = 0;
   /// Fixture children the step tested particles against.
   int32_t fixtureCount = 0;
+  /// Time of each phase.
+  ParticleProfile profile;
 };
 
 }  // namespace tess

@@ -76,7 +76,7 @@ TEST(TerrainFillTest, OffsetsAreIndependentAndKeepPointsOffTheLine) {
     EXPECT_LE(std::fabs(ox), 1.0);
     EXPECT_LE(std::fabs(oy), 1.0);
     offLine += oy != 0;
-    xDiffersFromY += ox != oy;
+    xDiffersFromY += std::fabs(ox - oy) > 1e-6;
     minY = std::min(minY, oy);
     maxY = std::max(maxY, oy);
   }
@@ -89,16 +89,16 @@ TEST(TerrainFillTest, OffsetsAreIndependentAndKeepPointsOffTheLine) {
 TEST(TerrainFillTest, LastIndexFillsTheClosingEdgeBackToTheFirstPoint) {
   Random random;
   Path path;
-  path.append(0, 0);
-  path.append(100, 0);
-  path.append(100, 100);
-  path.append(0, 250);  // closing edge back to (0, 0) is 250 long
+  path.append(40, 30);
+  path.append(140, 30);
+  path.append(140, 130);
+  path.append(40, 280);  // closing edge back to (40, 30) is 250 long
   terrain_fillLongDistances(path, 3, 100, random);
   ASSERT_EQ(path.count(), 5);
   const PathPoint q = path.point(4);
-  EXPECT_NEAR(q.x, 0, 1.0);
-  EXPECT_NEAR(q.y, 125, 1.0);
-  EXPECT_EQ(path.point(0), (PathPoint{0, 0}));
+  EXPECT_NEAR(q.x, 40, 1.0);
+  EXPECT_NEAR(q.y, 155, 1.0);
+  EXPECT_EQ(path.point(0), (PathPoint{40, 30}));
 }
 
 TEST(TerrainFillTest, BadArgumentsInsertNothing) {

@@ -1,0 +1,12 @@
+#pragma once
+// The help card of the drawing panels (static terrain, dynamic terrain, physics objects): a
+// finger tracing an outline that fills in translucent blue, over the caption
+// "Draw with your finger".
+#include "assets/gen/ArtOutput.h"
+
+namespace tess::artgen {
+
+/// Writes spr_help_draw (600 x 400).
+void drawTerrainHelp(ArtOutput& out);
+
+}  // namespace tess::artgen

@@ -1,0 +1,224 @@
+#include "core/SandboxController.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "core/Element.h"
+#include "core/Physics.h"
+#include "core/Undo.h"
+#include "liquid/LiquidKinds.h"
+#include "liquid/LiquidOps.h"
+#include "logic/Joints.h"
+#include "platform/core/Log.h"
+#include "ui/Messages.h"
+#include "ui/Panel.h"
+#include "ui/PanelRegistry.h"
+
+namespace tess {
+
+namespace {
+
+constexpr const char* kRootPanel = "gui_layer_main";
+constexpr const char* kTerrainClass = "map_terrain";
+constexpr const char* kCameraHint = "You Can Move The Camera with 2 fingers...";
+constexpr int kFallbackTexture = 74;
+const Color kHeadsUpColor = Color::rgb(0xF2F5F7);
+
+/// True when the art set has a terrain texture of that id (looked up without adding a placeholder).
+bool hasTerrainTexture(const ImageStore& images, double id) {
+  if (!std::isfinite(id) || id != std::floor(id) || id < 0 || id > 1e6) return false;
+  const std::string name = "tex_" + std::to_string(int(id));
+  for (ImageId i = 0; i < images.count(); ++i) {
+    const Image* img = images.get(i);
+    if (img && img->name == name) return !img->placeholder;
+  }
+  return false;
+}
+
+}  // namespace
+
+// --- scene start --------------------------------------------------------------------------
+
+void logic_sandboxController::onCreate() {
+  GameObject::onCreate();
+  Engine& e = engine();
+  SharedState& s = state();
+  terrainClass_ = e.registry().find(kTerrainClass);
+
+  s.vf_terrain = VertexFormat{true, true, true};
+  s.vf_preview = VertexFormat{true, false, true};
+
+  s.DELETE_DIST = 80;
+  s.SANDBOX_WIDTH = double(e.sceneWidth()) - double(e.camera(1).view.w);
+  s.TERRAIN_POINT_DIST = 100;
+  s.TERRAIN_MAX_POINTS = 100;
+  s.TOAST_TIME = 0.6 * R;
+  s.TERRAIN_MAX = 5;
+  s.debug = 0;
+  s.viewLockState = 0;
+  s.freezeInput = 0;
+  s.deleteState = 0;
+  s.cutState = 0;
+  s.viewHideState = 0;
+  s.simulationIsRunning = 0;
+
+  s.terrainTexture = game().settings().read(SettingKey::terrainTexture);
+  if (!hasTerrainTexture(e.images(), s.terrainTexture)) s.terrainTexture = kFallbackTexture;
+
+  s.water_colors = waterColors();
+
+  LayerId gui = e.layerId("Instances_Gui");
+  openPanel(e, kRootPanel, 0, 0, gui == kNone ? layer : gui);
+
+  qst = -1;
+
+  const float x0 = e.camera(0).view.w / 2 - e.camera(1).view.w;
+  const float h2 = float(e.sceneHeight()) / 2;
+  draw_userhelp_hand(e, x0, h2, x0 + 200, h2, 4 * R, kCameraHint);
+}
+
+// --- tap to place ----------------------------------------------------------------------------
+
+bool logic_sandboxController::placementAllowed() const {
+  const SharedState& s = state();
+  if (s.deleteState != 0 || s.viewLockState != 0) return false;
+  const Vec2 p = game().pointerWorld();
+  if (!(double(p.x) < s.SANDBOX_WIDTH)) return false;
+  if (!engine().input().pointer().released) return false;
+  bool blocked = false;
+  const ClassId terrain = terrainClass_;
+  world().each<map>([&](map& m) {
+    if (blocked) return;
+    if (m.pointerHits(kHitImage)) blocked = true;
+    else if (terrain != kNoClass && m.isA(terrain) && m.pointerHits(kHitPolygon)) blocked = true;
+  });
+  return !blocked;
+}
+
+void logic_sandboxController::onBegin() {
+  GameObject::onBegin();
+  if (placementAllowed()) placeElement();
+}
+
+map* logic_sandboxController::placeElement() {
+  SharedState& s = state();
+  if (s.freezeInput != 0) return nullptr;
+  gui_layer* panel = currentPanel(world());
+  if (!panel || panel->spawnObject_Id.empty()) return nullptr;
+  Engine& e = engine();
+  const ClassId cls = e.registry().find(panel->spawnObject_Id);
+  if (cls == kNoClass || !e.registry().isA(cls, ClassTag<map>::id)) {
+    debugLog("cannot place an element of class " + panel->spawnObject_Id);
+    return nullptr;
+  }
+  const Vec2 p = game().pointerWorld();
+  LayerId inst = e.layerId("Instances");
+  Entity* made = world().createByClass(cls, p.x, p.y, inst == kNone ? layer : inst);
+  if (!made) return nullptr;
+  auto* m = static_cast<map*>(made);
+  const Handle h = m->handle();
+
+  undo_push(world(), h, kUndoCreation);
+  const bool running = s.simulationIsRunning != 0;
+  m->var_isConsisting = running ? 0 : 1;
+  if (m->par_isPhysics)
+    if (PhysicsWorld* w = m->physics(); w && w->exists(m->body)) w->setActive(m->body, running);
+  const Vec2 start = m->elementPosition();
+  m->var_start_x = start.x;
+  m->var_start_y = start.y;
+  m->trigger_onFocus_begin = 1;
+  // The new element takes the values the panel shows right now.
+  m->applyPanel();
+  return world().get<map>(h);
+}
+
+// --- start and stop ----------------------------------------------------------------------------
+
+void logic_sandboxController::toggleSimulation() {
+  if (state().simulationIsRunning) start();
+  else stop();
+}
+
+void logic_sandboxController::start() {
+  World& w = world();
+  if (logic_undo* u = w.first<logic_undo>()) u->commitAll();
+  w.each<map>([](map& m) { m.trigger_onGame_begin = 1; });
+  // The joints follow one frame later, before the main phase in which bodies switch on.
+  if (logic_handleJoints* j = handleJoints(w)) j->timer[0] = 1;
+}
+
+void logic_sandboxController::stop() {
+  World& w = world();
+  if (logic_handleJoints* j = handleJoints(w)) j->deleteJoints();
+  // Everything removed during the run comes back: deleted, fallen out, cut or blown apart.
+  w.eachIncludingInactive<map>([&w](map& m) {
+    if (!m.active()) w.activate(m.handle());
+  });
+  // All liquid: the box from (-W/2, -H/2) to (1.5 W, 1.5 H), W and H the scene's size.
+  const float W = float(engine().sceneWidth()), H = float(engine().sceneHeight());
+  liquid_deleteBox(w, W / 2, H / 2, W, H);
+  bool placedDuringRun = false;
+  w.each<map>([&](map& m) { placedDuringRun = placedDuringRun || m.var_isConsisting == 0; });
+  if (placedDuringRun) qst = engine().dialogs().ask(kTakePlacedObjects);
+  w.each<map>([](map& m) { m.trigger_onGame_end = 1; });
+}
+
+// --- keep or drop ----------------------------------------------------------------------------
+
+void logic_sandboxController::onDialog(const DialogAnswer& a) {
+  GameObject::onDialog(a);
+  if (qst < 0 || a.id != qst) return;
+  qst_state = question_async_dialog(engine(), qst);
+  qst = -1;
+  World& w = world();
+  const ClassId terrain = terrainClass_;
+  auto isTerrain = [terrain](const map& m) { return terrain != kNoClass && m.isA(terrain); };
+  if (qst_state == 1) {
+    w.each<map>([&](map& m) {
+      // The restored unbroken terrain goes; the pieces that replaced it stay instead.
+      if (isTerrain(m) && m.var_isConsisting == 1 && (m.cuttedTerrain || m.explodedTerrain)) {
+        w.destroy(m.handle());
+        return;
+      }
+      if (m.var_isConsisting == 0) undo_push(w, m.handle(), kUndoCreation);
+      m.var_isConsisting = 1;
+    });
+  } else {
+    w.each<map>([&](map& m) {
+      if (m.var_isConsisting == 0) w.destroy(m.handle());
+    });
+    // Each remaining terrain is the surviving version again.
+    w.each<map>([&](map& m) {
+      if (isTerrain(m)) m.cuttedTerrain = m.explodedTerrain = 0;
+    });
+  }
+}
+
+// --- drawing ----------------------------------------------------------------------------
+
+void logic_sandboxController::onOverlay() {
+  GameObject::onOverlay();
+  const int n = terrainClass_ == kNoClass ? 0 : world().countOf(terrainClass_);
+  Renderer& r = renderer();
+  r.setColor(kHeadsUpColor);
+  r.drawText(10, 60, "Terrains: " + std::to_string(n), 2, 2, 0);
+  r.setColor(colors::black);
+}
+
+void logic_sandboxController::dump(nlohmann::json& out) const {
+  GameObject::dump(out);
+  out["qst"] = qst;
+  out["qst_state"] = qst_state;
+}
+
+// --- console ---------------------------------------------------------------------------------
+
+void logic_console::onMain() {
+  GameObject::onMain();
+  // No command is defined yet: whatever is entered is ignored.
+  if (engine().input().keyReleased(Key::F1)) engine().dialogs().prompt("Command: ", "", [](const std::string&) {});
+}
+
+logic_sandboxController* sandboxController(World& world) { return world.first<logic_sandboxController>(); }
+
+}  // namespace tess

@@ -1,0 +1,113 @@
+#include "liquid/SourcePanel.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tess {
+
+namespace {
+
+void setUp(gui_slider& s, double min, double max, double def, const char* text) {
+  s.slider_min = min;
+  s.slider_max = max;
+  s.slider_default = def;
+  s.slider_text = text;
+  s.roundValue = 0;
+}
+
+}  // namespace
+
+// --- the panel ----------------------------------------------------------------------------
+
+void gui_layer_element_spawner_source::onCreate() {
+  gui_layer::onCreate();
+  addWidget<gui_layer_element_spawner_source_bSpawnType>(leftX(), kSourceButtonsY);
+  addWidget<gui_layer_element_spawner_source_bColor>(rightX(), kSourceButtonsY);
+  float y = kSourceFirstSliderY;
+  addWidget<gui_layer_element_spawner_source_sAmount>(centreX(), y);
+  addWidget<gui_layer_element_spawner_source_sSpeed>(centreX(), y += kSourceSliderStep);
+  addWidget<gui_layer_element_spawner_source_sDir>(centreX(), y += kSourceSliderStep);
+  addWidget<gui_layer_element_spawner_source_sRotSpd>(centreX(), y += kSourceSliderStep);
+}
+
+void gui_layer_element_spawner_source::refreshPanel() {
+  gui_layer::refreshPanel();
+  auto* mode = findWidget<gui_layer_element_spawner_source_bSpawnType>();
+  const int m = mode ? mode->source_type : 0;
+  // The plain jet does not turn; the rotating jet has no fixed direction.
+  if (auto* s = findWidget<gui_layer_element_spawner_source_sRotSpd>()) s->isActive = m != 0;
+  if (auto* s = findWidget<gui_layer_element_spawner_source_sDir>()) s->isActive = m != 1;
+}
+
+// --- sliders ------------------------------------------------------------------------------
+
+void gui_layer_element_spawner_source_sAmount::onCreate() {
+  setUp(*this, 0, R, R, "Water Strength: ");
+  gui_slider::onCreate();
+}
+
+void gui_layer_element_spawner_source_sSpeed::onCreate() {
+  setUp(*this, 1, 1000, 500, "Water Speed: ");
+  gui_slider::onCreate();
+}
+
+void gui_layer_element_spawner_source_sDir::onCreate() {
+  setUp(*this, 0, 360, 0, "Rotation: ");
+  gui_slider::onCreate();
+}
+
+void gui_layer_element_spawner_source_sRotSpd::onCreate() {
+  setUp(*this, 0, 10, 1, "Rotation Speed: ");
+  gui_slider::onCreate();
+}
+
+// --- the mode button ------------------------------------------------------------------------
+
+void gui_layer_element_spawner_source_bSpawnType::onCreate() {
+  if (sprite == kNone) sprite = engine().images().find("spr_button_mode");
+  gui_button::onCreate();
+  text_enable = 0;
+  source_type = 0;
+  text = "Mode: 0";
+}
+
+void gui_layer_element_spawner_source_bSpawnType::syncLook() {
+  // The face has one frame a mode (its pip lit); the cached column image follows it.
+  const Image* img = engine().images().get(sprite);
+  const int frames = img ? std::max(1, img->frames) : 1;
+  const float f = float(((source_type % frames) + frames) % frames);
+  if (frame != f) {
+    frame = f;
+    game().invalidatePanelImage();
+  }
+  std::string want = "Mode: " + std::to_string(source_type);
+  if (text != want) {
+    text = std::move(want);
+    resizeLabel();
+  }
+}
+
+void gui_layer_element_spawner_source_bSpawnType::onEnd() {
+  gui_button::onEnd();
+  // The source's loadPanel sets the mode directly; the look catches up here.
+  syncLook();
+}
+
+void gui_layer_element_spawner_source_bSpawnType::onClick() {
+  gui_button::onClick();
+  source_type = source_type >= 5 ? 0 : source_type + 1;
+  syncLook();
+  refreshCurrentPanel(world());
+}
+
+void gui_layer_element_spawner_source_bSpawnType::onDraw(int camera) {
+  gui_button::onDraw(camera);
+  if (!drawsInCamera(camera)) return;
+  drawLabelAt(x, y, colors::white);
+}
+
+void gui_layer_element_spawner_source_bSpawnType::dump(nlohmann::json& out) const {
+  gui_button::dump(out);
+  out["source_type"] = source_type;
+}
+
+}  // namespace tess

@@ -1,0 +1,46 @@
+#pragma once
+// logic_water: the liquid world of the sandbox scene, one for as long as the scene runs. It sets
+// the liquid up when the scene starts (radius 9, density 0.5, gravity scale 0.5, damping 1 and
+// the particle limit water_count chosen in the main menu), steps it after the rigid bodies as the
+// physics world's attached liquid, deletes liquid that has left the scene and what the delete
+// brush wipes at the end of every frame, draws it in the world view, and shows the particle
+// counter, which turns into a swaying red warning near the limit.
+#include <memory>
+
+#include "core/GameObject.h"
+#include "core/Physics.h"
+#include "platform/liquid/LiquidWorld.h"
+
+namespace tess {
+
+/// The liquid world singleton of the sandbox scene.
+class logic_water : public GameObject, public LiquidHost {
+ public:
+  double sin_i = 0;  ///< phase of the limit warning's sway, radians
+
+  void onCreate() override;
+  void onEnd() override;
+  void onDraw(int camera) override;
+  void onOverlay() override;
+  void dump(nlohmann::json& out) const override;
+
+  // LiquidHost
+  void liquidStep(PhysicsWorld& physics) override;
+  void liquid_deleteBox(float x1, float y1, float x2, float y2) override;
+
+  /// The liquid itself (exists from creation on).
+  LiquidWorld& liquid() { return *liquid_; }
+  /// Draws the liquid matching `mask` in the current camera with an image frame; how many drawn.
+  int drawLiquid(uint32_t mask, ImageId image, int frame);
+  /// The eight deletions of liquid outside the scene (above it a 600-pixel band stays open).
+  void deleteOutsideScene();
+
+ private:
+  std::unique_ptr<LiquidWorld> liquid_;
+  ImageId drop_ = kNone;
+};
+
+/// Scale at which the drop image is drawn over each particle.
+inline constexpr float kDropScale = 1.0f;
+
+}  // namespace tess

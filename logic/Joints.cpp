@@ -1,0 +1,191 @@
+#include "logic/Joints.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "core/Element.h"
+#include "core/Physics.h"
+
+namespace tess {
+
+namespace {
+
+// Motor sliders give -10 .. 10 and 0 .. 100: speed in radians a second (10 is about 1.6 turns a
+// second, clockwise on screen for positive values), torque in steps of 20 N·m, enough at the top
+// of the range to swing an 8 m plank of the heaviest material.
+constexpr float kTorquePerUnit = 20.0f;
+
+Color jointColor(int type) {
+  switch (type) {
+    case kJointDistance: return Color::rgb(0x0000FF);
+    case kJointMotor: return Color::rgb(0xFF0000);
+    case kJointRope: return Color::rgb(0x008000);
+    default: return Color::rgb(0x000000);
+  }
+}
+
+}  // namespace
+
+float logic_handleJoints::motorSpeedDegreesPerSecond(float sliderSpeed) { return radToDeg(sliderSpeed); }
+
+float logic_handleJoints::motorTorque(float sliderTorque) { return std::max(0.0f, sliderTorque) * kTorquePerUnit; }
+
+void logic_handleJoints::onCreate() {
+  GameObject::onCreate();
+  const Camera& c = engine().camera(0);
+  surfWidth = c.view.w > 0 ? c.view.w : float(engine().sceneWidth());
+  surfHeight = c.view.h > 0 ? c.view.h : float(engine().sceneHeight());
+}
+
+void logic_handleJoints::onDestroy() {
+  GameObject::onDestroy();
+  if (surf != kNone) renderer().freeTarget(surf);
+  surf = kNone;
+}
+
+void logic_handleJoints::onTimer(int index) {
+  GameObject::onTimer(index);
+  if (index == 0) createJoints();
+}
+
+void logic_handleJoints::add(int type, Handle a, Handle b, float speed, float torque) {
+  JointRecord r;
+  r.type = type;
+  r.inst1 = a;
+  r.inst2 = b;
+  r.MSpeed = speed;
+  r.MTorque = torque;
+  ids.push_back(r);
+  renderJoints();
+}
+
+void logic_handleJoints::handleJoint_addDistance(Handle a, Handle b) { add(kJointDistance, a, b, 0, 0); }
+void logic_handleJoints::handleJoint_addRope(Handle a, Handle b) { add(kJointRope, a, b, 0, 0); }
+void logic_handleJoints::handleJoint_addFixed(Handle a, Handle b) { add(kJointFixed, a, b, 0, 0); }
+void logic_handleJoints::handleJoint_addMotor(Handle a, Handle b, float speed, float torque) {
+  add(kJointMotor, a, b, speed, torque);
+}
+
+void logic_handleJoints::handleJoint_remove(Handle element) {
+  auto names = [&](const JointRecord& r) { return r.inst1 == element || r.inst2 == element; };
+  // Joints are not deleted here: the engine deletes them with either body.
+  ids.erase(std::remove_if(ids.begin(), ids.end(), names), ids.end());
+  renderJoints();
+}
+
+void logic_handleJoints::renderJoints() {
+  if (state().simulationIsRunning) return;
+  Renderer& r = renderer();
+  if (!r.targetExists(surf)) surf = r.createTarget(std::max(1, int(surfWidth)), std::max(1, int(surfHeight)));
+  r.setTarget(surf);
+  r.clear(Color{0, 0, 0, 0});
+  World& w = world();
+  for (const JointRecord& rec : ids) {
+    // Elements deleted but not yet settled keep their line: an undo brings the connection back.
+    map* a = w.get<map>(rec.inst1);
+    map* b = w.get<map>(rec.inst2);
+    if (!a || !b) continue;
+    Vec2 p1 = a->elementPosition(), p2 = b->elementPosition();
+    r.setColor(jointColor(rec.type));
+    r.drawLine(p1.x, p1.y, p2.x, p2.y, 10);
+  }
+  r.resetTarget();
+  r.setColor(colors::black);
+}
+
+void logic_handleJoints::createJoints() {
+  PhysicsWorld* phys = scenePhysics(world());
+  if (!phys) return;
+  World& w = world();
+  for (JointRecord& rec : ids) {
+    if (phys->exists(rec.joint)) continue;
+    rec.joint = {};
+    map* a = w.get<map>(rec.inst1);
+    map* b = w.get<map>(rec.inst2);
+    // A record of an element with itself cannot become a joint; it is skipped at every start.
+    if (!a || !b || a == b || !a->active() || !b->active()) continue;
+    if (!phys->exists(a->body) || !phys->exists(b->body)) continue;
+    const Vec2 p1 = a->elementPosition(), p2 = b->elementPosition();
+    switch (rec.type) {
+      case kJointDistance: {
+        DistanceJointDef d;
+        d.bodyA = a->body;
+        d.bodyB = b->body;
+        d.anchorA = p1;
+        d.anchorB = p2;
+        rec.joint = phys->addDistanceJoint(d);
+        break;
+      }
+      case kJointMotor: {
+        RevoluteJointDef d;
+        d.bodyA = a->body;
+        d.bodyB = b->body;
+        d.anchor = p1;
+        d.enableMotor = true;
+        d.motorSpeed = motorSpeedDegreesPerSecond(rec.MSpeed);
+        d.maxMotorTorque = motorTorque(rec.MTorque);
+        rec.joint = phys->addRevoluteJoint(d);
+        break;
+      }
+      case kJointRope: {
+        RopeJointDef d;
+        d.bodyA = a->body;
+        d.bodyB = b->body;
+        d.anchorA = p1;
+        d.anchorB = p2;
+        rec.joint = phys->addRopeJoint(d);
+        break;
+      }
+      case kJointFixed: {
+        RevoluteJointDef d;
+        d.bodyA = a->body;
+        d.bodyB = b->body;
+        d.anchor = p1;
+        d.enableLimit = true;
+        rec.joint = phys->addRevoluteJoint(d);
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+void logic_handleJoints::deleteJoints() {
+  PhysicsWorld* phys = scenePhysics(world());
+  for (JointRecord& rec : ids) {
+    if (phys && phys->exists(rec.joint)) phys->destroyJoint(rec.joint);
+    rec.joint = {};
+  }
+}
+
+void logic_handleJoints::onDraw(int camera) {
+  GameObject::onDraw(camera);
+  if (camera != 0 || state().simulationIsRunning || ids.empty()) return;
+  Renderer& r = renderer();
+  if (!r.targetExists(surf)) {
+    // The platform dropped the image: it is back from the next frame on.
+    renderJoints();
+    return;
+  }
+  r.drawTarget(surf, 0, 0, 1, 1, 0, colors::white, 1);
+}
+
+void logic_handleJoints::dump(nlohmann::json& out) const {
+  GameObject::dump(out);
+  PhysicsWorld* phys = scenePhysics(world());
+  auto list = nlohmann::json::array();
+  for (const JointRecord& r : ids)
+    list.push_back({{"type", r.type},
+                    {"inst1", r.inst1.packed()},
+                    {"inst2", r.inst2.packed()},
+                    {"joint", phys && phys->exists(r.joint)},
+                    {"MSpeed", r.MSpeed},
+                    {"MTorque", r.MTorque}});
+  out["ids"] = list;
+  out["surfWidth"] = surfWidth;
+  out["surfHeight"] = surfHeight;
+}
+
+logic_handleJoints* handleJoints(World& world) { return world.first<logic_handleJoints>(); }
+
+}  // namespace tess

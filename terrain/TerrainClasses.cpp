@@ -1,0 +1,41 @@
+#include "terrain/TerrainClasses.h"
+
+#include "core/Element.h"
+#include "platform/scene/ClassRegistry.h"
+#include "terrain/element/MapTerrain.h"
+#include "terrain/tool/TerrainCreator.h"
+#include "terrain/tool/TerrainPanels.h"
+#include "terrain/tool/TerrainWidgets.h"
+#include "ui/Panel.h"
+
+namespace tess {
+
+void registerTerrainClasses(ClassRegistry& r) {
+  r.add<map_terrain, map>("map_terrain");
+  r.add<logic_terrainCreator, GameObject>("logic_terrainCreator");
+
+  // The drawing tool's panels and their widgets; the dynamic panel's shared widgets are the
+  // static panel's under their own names.
+  r.add<gui_layer_element_terrain, gui_layer>("gui_layer_element_terrain");
+  r.add<gui_layer_element_terrain_static, gui_layer_element_terrain>("gui_layer_element_terrain_static");
+  r.add<gui_layer_element_terrain_dynamic, gui_layer_element_terrain>("gui_layer_element_terrain_dynamic");
+  r.add<gui_layer_element_terrain_static_bUndo, gui_button>("gui_layer_element_terrain_static_bUndo");
+  r.add<gui_layer_element_terrain_static_bCreatePath, gui_button>("gui_layer_element_terrain_static_bCreatePath");
+  r.add<gui_layer_element_terrain_static_bFinishPath, gui_button>("gui_layer_element_terrain_static_bFinishPath");
+  r.add<gui_layer_element_terrain_static_sFriction, gui_slider>("gui_layer_element_terrain_static_sFriction");
+  r.add<gui_layer_element_terrain_static_sRestitution, gui_slider>("gui_layer_element_terrain_static_sRestitution");
+  r.add<gui_layer_element_terrain_dynamic_bUndo, gui_layer_element_terrain_static_bUndo>(
+      "gui_layer_element_terrain_dynamic_bUndo");
+  r.add<gui_layer_element_terrain_dynamic_bCreatePath, gui_layer_element_terrain_static_bCreatePath>(
+      "gui_layer_element_terrain_dynamic_bCreatePath");
+  r.add<gui_layer_element_terrain_dynamic_bFinishPath, gui_button>("gui_layer_element_terrain_dynamic_bFinishPath");
+  r.add<gui_layer_element_terrain_dynamic_sFriction, gui_layer_element_terrain_static_sFriction>(
+      "gui_layer_element_terrain_dynamic_sFriction");
+  r.add<gui_layer_element_terrain_dynamic_sRestitution, gui_layer_element_terrain_static_sRestitution>(
+      "gui_layer_element_terrain_dynamic_sRestitution");
+  r.add<gui_layer_element_terrain_dynamic_sDensity, gui_slider>("gui_layer_element_terrain_dynamic_sDensity");
+  r.add<gui_layer_element_terrain_dynamic_sSpeedX, gui_slider>("gui_layer_element_terrain_dynamic_sSpeedX");
+  r.add<gui_layer_element_terrain_dynamic_sSpeedY, gui_slider>("gui_layer_element_terrain_dynamic_sSpeedY");
+}
+
+}  // namespace tess

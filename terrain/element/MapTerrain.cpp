@@ -1,0 +1,245 @@
+#include "terrain/element/MapTerrain.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "core/Physics.h"
+#include "logic/Joints.h"
+#include "terrain/geometry/Polygon.h"
+
+namespace tess {
+
+namespace {
+
+/// Flat x0, y0, x1, y1 ... of a path, for the dump.
+nlohmann::json pathJson(const Path& p) {
+  nlohmann::json a = nlohmann::json::array();
+  for (const PathPoint& q : p.points()) {
+    a.push_back(q.x);
+    a.push_back(q.y);
+  }
+  return a;
+}
+
+/// The periodic outline sync of a dynamic terrain runs when its counter was past this.
+constexpr double kSyncThreshold = R * 0.5;
+/// A drag samples the pointer on every this many frames, for the throw.
+constexpr int kGrabSampleFrames = 10;
+/// The throw's velocity per pixel of pointer travel since the last sample.
+constexpr double kThrowFactor = 0.2;
+constexpr float kMarkerRadius = 10;
+
+}  // namespace
+
+// --- creation and removal -----------------------------------------------------------------
+
+void map_terrain::onCreate() {
+  map::onCreate();
+  par_isGrabable = par_isDeletable = par_isFocusable = kHitPolygon;
+  par_isPhysics = 1;
+  par_skip_onGrab = 1;
+  isDynamic = 0;
+  path.clear();
+  pathStart.clear();
+  polygon.clear();
+  phy_density = phy_friction = phy_restitution = 0;
+  start_speedX = start_speedY = 0;
+  grabDiffX = grabDiffY = 0;
+  grab_i = 0;
+  grab_lastX = grab_lastY = 0;
+  poly_lastX = poly_lastY = poly_lastRot = 0;
+  poly_i = 0;
+  cuttedTerrain = explodedTerrain = 0;
+}
+
+void map_terrain::onDestroy() {
+  // The base removes the joint records naming this terrain and destroys its body.
+  map::onDestroy();
+  if (vBuff != kNone) renderer().freeStaticBuffer(vBuff);
+  vBuff = kNone;
+  vertexCount = 0;
+  path.clear();
+  pathStart.clear();
+  polygon.clear();
+}
+
+void map_terrain::onActivate() {
+  map::onActivate();
+  // Removal switched the body off. Brought back by a stop or an undo, a static terrain is solid
+  // again at once; a dynamic one waits for the next start.
+  PhysicsWorld* w = physics();
+  if (w && w->exists(body)) w->setActive(body, !isDynamic || state().simulationIsRunning != 0);
+}
+
+// --- outline ------------------------------------------------------------------------------
+
+double map_terrain::bodyAngleCcw() const {
+  PhysicsWorld* w = physics();
+  return (w && w->exists(body)) ? -double(w->angle(body)) : 0.0;
+}
+
+void map_terrain::syncPolygon() {
+  poly_i = 0;
+  PhysicsWorld* w = physics();
+  if (w && w->exists(body)) {
+    const Vec2 p = w->position(body);
+    const double a = bodyAngleCcw();
+    path.translate(p.x - poly_lastX, p.y - poly_lastY);
+    // The body turns about its origin, the outline's centroid when it was made.
+    path.rotate(a - poly_lastRot, p.x, p.y);
+    poly_lastRot = a;
+    poly_lastX = p.x;
+    poly_lastY = p.y;
+  }
+  polygon_from_path(path, polygon);
+}
+
+// --- main phase ---------------------------------------------------------------------------
+
+void map_terrain::onMain() {
+  map::onMain();
+  PhysicsWorld* w = physics();
+  if (!w || !w->exists(body) || !active()) return;
+  const bool running = state().simulationIsRunning != 0;
+
+  if (onGame_begin && isDynamic) {
+    w->setActive(body, true);
+    w->setLinearVelocity(body, Vec2{float(start_speedX), float(start_speedY)});
+  }
+
+  if (onGame_end) {
+    // The base has put the body back to its start pose with zero velocities.
+    w->setActive(body, !isDynamic);
+    path.assign(pathStart);
+    poly_lastRot = bodyAngleCcw();
+    const Vec2 p = w->position(body);
+    poly_lastX = p.x;
+    poly_lastY = p.y;
+    poly_i = 0;
+  }
+
+  const Vec2 ptr = game().pointerWorld();
+
+  if (onGrab_begin) {
+    const Vec2 p = w->position(body);
+    grabDiffX = double(p.x) - ptr.x;
+    grabDiffY = double(p.y) - ptr.y;
+    w->setFixedRotation(body, true);
+    grab_i = 0;
+    grab_lastX = grab_lastY = 0;
+  }
+
+  if (onGrab) {
+    if (grab_i % kGrabSampleFrames == 0) {
+      grab_lastX = ptr.x;
+      grab_lastY = ptr.y;
+    }
+    ++grab_i;
+    if (mouse_get_camera(game()) == 0) {
+      const Vec2 target{float(ptr.x + grabDiffX), float(ptr.y + grabDiffY)};
+      if (running) {
+        // The body reaches the pointer in one step; a static body ignores it.
+        const Vec2 p = w->position(body);
+        w->setLinearVelocity(body, Vec2{target.x - p.x, target.y - p.y});
+      } else {
+        w->setPosition(body, target);
+        followBody();
+      }
+    }
+  }
+
+  if (onGrab_end) {
+    if (!running)
+      if (logic_handleJoints* j = handleJoints(world())) j->renderJoints();
+    const Vec2 p = w->position(body);
+    if (isDynamic) {
+      w->setLinearVelocity(body, Vec2{float(kThrowFactor * (ptr.x - grab_lastX)),
+                                      float(kThrowFactor * (ptr.y - grab_lastY))});
+      w->setFixedRotation(body, false);
+    } else {
+      const double a = bodyAngleCcw();
+      path.translate(p.x - poly_lastX, p.y - poly_lastY);
+      path.rotate(a - poly_lastRot, p.x, p.y);
+      poly_lastRot = a;
+      poly_lastX = p.x;
+      poly_lastY = p.y;
+      w->setLinearVelocity(body, Vec2{0, 0});
+      polygon_from_path(path, polygon);
+    }
+    if (!running) {
+      // The start pose follows moves made in the editor.
+      pathStart.translate(double(p.x) - var_start_x, double(p.y) - var_start_y);
+      var_start_x = p.x;
+      var_start_y = p.y;
+    }
+  }
+
+  if (isDynamic) {
+    const int old = poly_i++;
+    if (old > kSyncThreshold) syncPolygon();
+  }
+}
+
+// --- drawing ------------------------------------------------------------------------------
+
+void map_terrain::onDraw(int camera) {
+  // The base element's image, focus ring and arrow are not used: a terrain shows its mesh.
+  GameObject::onDraw(camera);
+  PhysicsWorld* w = physics();
+  if (!w || !w->exists(body)) return;
+  Renderer& r = renderer();
+  if (vBuff != kNone) {
+    const Vec2 p = w->position(body);
+    // The renderer turns counterclockwise on screen, the body clockwise.
+    r.drawStaticBuffer(vBuff, tex, true, p.x, p.y, -w->angle(body));
+  }
+  if (var_isConsisting == 0) {
+    r.setColor(colors::red);
+    r.drawCircle(x, y, kMarkerRadius, false);
+    r.setColor(colors::black);
+  }
+  if (state().debug != 0) drawDebug();
+}
+
+void map_terrain::drawDebug() {
+  Renderer& r = renderer();
+  r.setColor(colors::red);
+  r.drawText(x, y, std::to_string(path.count() * 2));
+  const auto& pts = path.points();
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const PathPoint& a = pts[i];
+    const PathPoint& b = pts[(i + 1) % pts.size()];
+    r.drawLine(float(a.x), float(a.y), float(b.x), float(b.y), 1);
+    r.drawText(float(a.x), float(a.y), std::to_string(i));
+  }
+  r.setColor(colors::black);
+}
+
+void map_terrain::dump(nlohmann::json& out) const {
+  map::dump(out);
+  out["isDynamic"] = isDynamic;
+  out["phy_density"] = phy_density;
+  out["phy_friction"] = phy_friction;
+  out["phy_restitution"] = phy_restitution;
+  out["start_speedX"] = start_speedX;
+  out["start_speedY"] = start_speedY;
+  out["grabDiffX"] = grabDiffX;
+  out["grabDiffY"] = grabDiffY;
+  out["grab_i"] = grab_i;
+  out["grab_lastX"] = grab_lastX;
+  out["grab_lastY"] = grab_lastY;
+  out["poly_lastX"] = poly_lastX;
+  out["poly_lastY"] = poly_lastY;
+  out["poly_lastRot"] = poly_lastRot;
+  out["poly_i"] = poly_i;
+  out["cuttedTerrain"] = cuttedTerrain;
+  out["explodedTerrain"] = explodedTerrain;
+  out["path"] = pathJson(path);
+  out["pathStart"] = pathJson(pathStart);
+  out["polygon"] = polygon;
+  out["vertexCount"] = vertexCount;
+  out["fixtureCount"] = fixtureCount;
+  out["tex"] = tex;
+}
+
+}  // namespace tess

@@ -1,0 +1,26 @@
+#pragma once
+// Making terrain elements: the element side of terrain_create and terrain_init. The drawing
+// tool, the cut and the crater call these with each new outline; the body, the mesh and the
+// start state are built by the terrain body functions and then handed to a new map_terrain,
+// which owns them from then on.
+#include "terrain/geometry/Path.h"
+
+namespace tess {
+
+class Engine;
+class map_terrain;
+
+/// Makes a terrain element with one body of triangle fixtures and a frozen textured mesh for a
+/// closed outline (either sense), textured by the terrain texture id `texture`, at the outline's
+/// centroid on the world layer. nullptr, and nothing made, for an outline the body functions
+/// refuse (fewer than 3 points, no area). The caller keeps the path.
+map_terrain* terrain_create(Engine& engine, const Path& path, double texture, double density, double friction,
+                            double restitution);
+
+/// Gives a new terrain its outline copies, kind, material, start velocity and start state: a
+/// dynamic terrain made while stopped waits with an inactive body, one made during a run moves at
+/// once and is not yet kept. The caller keeps the path.
+void terrain_init(map_terrain& terrain, int isDynamic, const Path& path, double density, double friction,
+                  double restitution, double speedX, double speedY);
+
+}  // namespace tess
