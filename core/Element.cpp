@@ -74,11 +74,6 @@ bool map::outsideScene() const {
   return b.x + b.w < scene.x || b.x > scene.x + scene.w || b.y + b.h < scene.y || b.y > scene.y + scene.h;
 }
 
-bool map::isClass(const std::string& name) const {
-  ClassId id = engine().registry().find(name);
-  return id != kNoClass && isA(id);
-}
-
 // --- hooks --------------------------------------------------------------------------------
 
 void map::onCreate() {

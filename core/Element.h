@@ -99,8 +99,6 @@ class map : public GameObject {
   void followBody();
   /// True when the element's bounding box lies wholly outside the scene rectangle.
   bool outsideScene() const;
-  /// Class-name test that works before a class exists (false for an unregistered name).
-  bool isClass(const std::string& name) const;
 };
 
 /// Removes an element so that it can come back if it belongs to the edited scene: not-kept

@@ -45,6 +45,7 @@ void logic_sandboxController::onCreate() {
   SharedState& s = state();
   terrainClass_ = e.registry().find(kTerrainClass);
 
+  e.setTimingOverlay(false);
   s.vf_terrain = VertexFormat{true, true, true};
   s.vf_preview = VertexFormat{true, false, true};
 

@@ -27,6 +27,15 @@ void SharedState::toJson(nlohmann::json& out) const {
   out["freezeInput"] = freezeInput;
   out["terrainTexture"] = terrainTexture;
   out["zoom_level"] = zoom_level;
+  auto layout = [](const VertexFormat& f) {
+    nlohmann::json j = nlohmann::json::array();
+    if (f.position) j.push_back("position");
+    if (f.texcoord) j.push_back("texcoord");
+    if (f.colour) j.push_back("colour");
+    return j;
+  };
+  out["vf_terrain"] = layout(vf_terrain);
+  out["vf_preview"] = layout(vf_preview);
   auto cols = nlohmann::json::array();
   for (const Color& c : water_colors) {
     char buf[8];

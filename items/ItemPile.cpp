@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "core/Game.h"
 #include "core/Physics.h"
 #include "items/PhysicsObject.h"
 #include "platform/app/Engine.h"
@@ -39,7 +40,10 @@ ItemPile item_buildPile(Engine& e, int count) {
   World& world = e.world();
   PhysicsWorld* w = scenePhysics(world);
   if (!w) return pile;
-  const float W = float(e.sceneWidth()), H = float(e.sceneHeight());
+  // The world is the scene left of the panel column.
+  Game* game = dynamic_cast<Game*>(e.client());
+  const float W = game && game->state().SANDBOX_WIDTH > 0 ? float(game->state().SANDBOX_WIDTH) : float(e.sceneWidth());
+  const float H = float(e.sceneHeight());
   pile.left = 100;
   pile.right = W - 100;
   pile.floorTop = H - kWall - 10;

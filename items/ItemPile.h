@@ -19,7 +19,7 @@ struct ItemPile {
   std::vector<Handle> items;  ///< the physics objects, in creation order
 };
 
-/// Builds the basin along the bottom of the scene and up to `count` physics objects above it,
+/// Builds the basin along the bottom of the world (the scene left of the panel column) and up to `count` physics objects above it,
 /// packed in rows from the floor upward (as many as fit in the scene). Items get density 1,
 /// friction 0.6 and restitution 0.1 for their start; tall blocks lie on their side.
 ItemPile item_buildPile(Engine& engine, int count);

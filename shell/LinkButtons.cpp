@@ -43,7 +43,7 @@ void gui_general_bRateApp::onCreate() {
 
 void gui_general_bRateApp::onClick() {
   gui_button::onClick();
-  if (question < 0) question = engine().dialogs().ask(kRatePromptText);
+  if (question < 0) question = engine().dialogs().ask(kRatePromptText, "Okay!", "Not Today!");
 }
 
 void gui_general_bRateApp::onDialog(const DialogAnswer& a) {

@@ -1,7 +1,9 @@
 #pragma once
-// logic_viewController: the sandbox's two cameras. It sets the size of camera 1 and the ports of
-// both cameras for the shown and the narrowed panel column (applyViewLayout) and holds the zoom
-// factor of camera 0. The two-finger gestures (pan, pinch, wheel) come with the camera work.
+// logic_viewController: the sandbox's two cameras. Two fingers on the world pan camera 0, a pinch
+// (or the wheel while two fingers are down) zooms it, always inside the world; while such a
+// gesture is in progress it holds the view lock, which suspends placement and delete mode. It
+// also sets the size of camera 1 and the ports of both cameras for the shown and the narrowed
+// panel column (applyViewLayout).
 #include "core/GameObject.h"
 
 namespace tess {
@@ -22,21 +24,45 @@ inline constexpr ViewLayout kViewLayouts[2] = {
     {90, 900, 1480, 120, 1480},
 };
 
+/// Which gesture a zoom step comes from: it decides how far right the view may go.
+enum class ZoomGesture { PinchIn, PinchOut, Wheel };
+
+/// The sandbox's camera controller: view lock, two-finger pan, pinch and wheel zoom, layouts.
 class logic_viewController : public GameObject {
  public:
-  double zoom_level = 1;   ///< camera 0's view size relative to its starting size
+  static constexpr double kZoomMin = 0.3;  ///< closest zoom factor
+  static constexpr double kWheelStep = 0.1;  ///< zoom change of one wheel notch
+
+  double zoom_level = 1;          ///< camera 0's view size relative to its starting size
   double zoom_max = 1.5;          ///< largest zoom factor
   int canMove = 1;                ///< 0 while a pinch is in progress
   float startX = 0, startY = 0;   ///< pan anchor: the world point under the first touch
-  float view_0W = 0, view_0H = 0; ///< camera 0's view size at zoom factor 1
+  float view_0W = 0, view_0H = 0; ///< camera 0's view size at zoom factor 1 (for its current port)
   float midX = 0, midY = 0;       ///< zoom centre: camera 0's view centre when the last pinch began
   int lastDelState = 0;           ///< deleteState when the view lock began
 
   void onCreate() override;
+  /// View lock, then two-finger pan, then this frame's pinch notifications, then the wheel.
+  void onMain() override;
   void dump(nlohmann::json& out) const override;
 
   /// Applies the camera layout for the current viewHideState.
   void applyViewLayout();
+  /// Clamps zoom_level and resizes and re-centres camera 0 on (midX, midY) for it.
+  void zoomStep(ZoomGesture gesture);
+
+ private:
+  /// The pointer lies inside camera 0's view (mouse_get_camera gives 0).
+  bool pointerOverWorld();
+  /// The primary pointer in world coordinates, seen through camera 0.
+  Vec2 pointer() const;
+  void updateLock();
+  void pan();
+  void handlePinches();
+  void handleWheel();
+
+  float startViewW_ = 0;  ///< camera 0's view width when the scene started
+  float startPortW_ = 0;  ///< camera 0's port width when the scene started
 };
 
 /// Runs applyViewLayout on the scene's view controller (nothing without one).

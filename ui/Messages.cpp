@@ -178,8 +178,16 @@ void misc_userhelp_hand::onDraw(int camera) {
     r.drawCircle(x, y, 18, true);
   }
   r.setFont(state().font_animation);
-  r.setColor(colors::black);
   text_center(r);
+  // The caption is black; a soft pale halo keeps it readable on the dark world background.
+  r.setColor(Color::rgb(0xF2F5F7));
+  r.setAlpha(0.55f);
+  for (float d : {-2.0f, 2.0f}) {
+    r.drawText(x + d, y - kHandCaptionAbove, text);
+    r.drawText(x, y - kHandCaptionAbove + d, text);
+  }
+  r.setAlpha(1);
+  r.setColor(colors::black);
   r.drawText(x, y - kHandCaptionAbove, text);
   r.setFont(state().font_normal);
   text_reset(r);

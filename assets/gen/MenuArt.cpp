@@ -119,9 +119,11 @@ void waterIcons(ArtOutput& out) {
 }
 
 void drop(ArtOutput& out) {
-  // Alpha falls smoothly from 1 at the centre to 0 at the rim; overlapping drops add up to a
-  // liquid surface with no visible dots.
+  // An opaque core and a smooth rim: neighbouring drops cover the space between them fully, so
+  // the body of the liquid shows no dots and no background, and its surface stays soft. The
+  // liquid draws the drop at 0.8, which puts the half-alpha rim on the particle's radius.
   const int n = 32;
+  const double core = 0.25;  // share of the radius that is fully opaque
   Strip s(n, n);
   cairo_surface_t* surf = s.surface();
   cairo_surface_flush(surf);
@@ -131,8 +133,8 @@ void drop(ArtOutput& out) {
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
       const double dx = x + 0.5 - n / 2.0, dy = y + 0.5 - n / 2.0;
-      const double q = std::max(0.0, 1.0 - (dx * dx + dy * dy) / (R * R));
-      const uint32_t a = uint32_t(std::lround(255.0 * q * q));
+      const double t = std::clamp((std::sqrt(dx * dx + dy * dy) / R - core) / (1.0 - core), 0.0, 1.0);
+      const uint32_t a = uint32_t(std::lround(255.0 * (1.0 - t * t * (3.0 - 2.0 * t))));
       reinterpret_cast<uint32_t*>(data + y * stride)[x] = (a << 24) | (a << 16) | (a << 8) | a;
     }
   cairo_surface_mark_dirty(surf);

@@ -8,9 +8,14 @@
 #include <thread>
 
 #include "assets/gen/ArtOutput.h"
+#include "assets/gen/Categories.h"
+#include "assets/gen/Hand.h"
+#include "assets/gen/HelpLiquid.h"
+#include "assets/gen/HelpTools.h"
 #include "assets/gen/Icons.h"
 #include "assets/gen/ItemPanel.h"
 #include "assets/gen/Items.h"
+#include "assets/gen/Liquid.h"
 #include "assets/gen/MenuArt.h"
 #include "assets/gen/Synth.h"
 #include "assets/gen/Terrain.h"
@@ -39,7 +44,13 @@ int main(int argc, char** argv) {
   tess::artgen::drawItems(out);
   tess::artgen::drawItemPanelArt(out);
   tess::artgen::drawMenuArt(out);
+  tess::artgen::drawLiquidArt(out);
   tess::artgen::drawIcons(out);
+  tess::artgen::drawCategoryIcons(out);
+  // The help cards read the item and source images back, so they come after those families.
+  tess::artgen::drawLiquidHelp(out);
+  tess::artgen::drawToolHelp(out);
+  tess::artgen::drawHintHand(out);
   tess::artgen::drawTerrainTextures(out);
   tess::artgen::drawTerrainHelp(out);
   sound.join();

@@ -122,6 +122,8 @@ class Engine {
   uint64_t frameCount() const { return frame_; }
   const FrameTimes& times() const { return times_; }
   bool timingOverlay() const { return timingOverlay_; }
+  /// Shows or hides the timing overlay (F3 toggles it).
+  void setTimingOverlay(bool on) { timingOverlay_ = on; }
   /// Frame rate actually achieved and the one that could be (for the benchmark and overlay).
   double fps() const { return fps_; }
   double fpsReal() const { return fpsReal_; }

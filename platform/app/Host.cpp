@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -100,9 +101,10 @@ bool Host::pumpEvents() {
           finger2_ = ev.tfinger.fingerId;
           f2x_ = p.x, f2y_ = p.y;
           in.touch2Press(p.x, p.y);
-          lastDist_ = std::hypot(f2x_ - f1x_, f2y_ - f1y_);
-          pinching_ = true;
-          in.pinch(PinchKind::Begin);
+          // Two fingers that move together pan; a pinch begins only once their distance has
+          // changed clearly, so a pan is not taken for a zoom.
+          startDist_ = lastDist_ = std::hypot(f2x_ - f1x_, f2y_ - f1y_);
+          pinching_ = false;
         }
         break;
       }
@@ -115,9 +117,14 @@ bool Host::pumpEvents() {
           f2x_ = p.x, f2y_ = p.y;
           in.touch2Move(p.x, p.y);
         }
-        if (pinching_) {
+        if (finger1_ >= 0 && finger2_ >= 0) {
           float d = std::hypot(f2x_ - f1x_, f2y_ - f1y_);
-          if (lastDist_ > 1 && d > 1 && std::fabs(d - lastDist_) > 0.5f) {
+          if (!pinching_ && std::fabs(d - startDist_) > std::max(20.0f, 0.08f * startDist_)) {
+            pinching_ = true;
+            in.pinch(PinchKind::Begin);
+            lastDist_ = startDist_;
+          }
+          if (pinching_ && lastDist_ > 1 && d > 1 && std::fabs(d - lastDist_) > 0.5f) {
             in.pinch(PinchKind::Scale, d / lastDist_);
             lastDist_ = d;
           }

@@ -40,7 +40,7 @@ class Host {
   // Pinch tracking over the two first fingers.
   long long finger1_ = -1, finger2_ = -1;
   float f1x_ = 0, f1y_ = 0, f2x_ = 0, f2y_ = 0;
-  float lastDist_ = 0;
+  float startDist_ = 0, lastDist_ = 0;
   bool pinching_ = false;
 };
 

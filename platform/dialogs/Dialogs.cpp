@@ -36,25 +36,25 @@ std::string wrap(const Fonts& fonts, FontId font, const std::string& text, float
 }
 }  // namespace
 
-int Dialogs::ask(const std::string& text) {
+int Dialogs::ask(const std::string& text, const std::string& yesLabel, const std::string& noLabel) {
   int id = nextId_++;
-  open_.push_back(Open{id, DialogKind::Question, text, {}, {}});
+  open_.push_back(Open{id, DialogKind::Question, text, {}, yesLabel, noLabel, {}});
   return id;
 }
 
 int Dialogs::message(const std::string& text) {
   int id = nextId_++;
-  open_.push_back(Open{id, DialogKind::Message, text, {}, {}});
+  open_.push_back(Open{id, DialogKind::Message, text, {}, {}, {}, {}});
   return id;
 }
 
 void Dialogs::blockingMessage(const std::string& text) {
-  open_.push_back(Open{nextId_++, DialogKind::BlockingMessage, text, {}, {}});
+  open_.push_back(Open{nextId_++, DialogKind::BlockingMessage, text, {}, {}, {}, {}});
 }
 
 void Dialogs::prompt(const std::string& text, const std::string& initial,
                      std::function<void(const std::string&)> done) {
-  Open o{nextId_++, DialogKind::Prompt, text, initial, {}};
+  Open o{nextId_++, DialogKind::Prompt, text, initial, {}, {}, {}};
   o.onClose = [done = std::move(done)](bool ok, const std::string& v) {
     if (ok && done) done(v);
   };
@@ -166,8 +166,11 @@ void Dialogs::draw(Renderer& r, const Fonts& fonts, int font) const {
     r.drawText(b.x + b.w / 2, b.y + b.h / 2, label);
   };
   bool two = twoButtons(top.kind);
-  button(yesButton(), top.kind == DialogKind::Question ? "Yes" : "OK", Color::rgb(0xFFB23F));
-  if (two) button(noButton(), top.kind == DialogKind::Question ? "No" : "Cancel", Color::rgb(0x4A5663));
+  bool question = top.kind == DialogKind::Question;
+  std::string yes = question ? (top.yesLabel.empty() ? "Yes" : top.yesLabel) : "OK";
+  std::string no = question ? (top.noLabel.empty() ? "No" : top.noLabel) : "Cancel";
+  button(yesButton(), yes.c_str(), Color::rgb(0xFFB23F));
+  if (two) button(noButton(), no.c_str(), Color::rgb(0x4A5663));
   r.setAlign(HAlign::Left, VAlign::Top);
   r.setColor(keep);
   r.setAlpha(keepAlpha);

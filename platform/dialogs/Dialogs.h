@@ -32,11 +32,12 @@ class Dialogs {
     DialogKind kind;
     std::string text;
     std::string value;  ///< prompt: the text typed so far
+    std::string yesLabel, noLabel;  ///< question buttons (empty: the defaults)
     std::function<void(bool ok, const std::string& value)> onClose;  ///< blocking kinds
   };
 
-  /// Asynchronous yes/no question; returns its id.
-  int ask(const std::string& text);
+  /// Asynchronous yes/no question; returns its id. The buttons may carry other labels.
+  int ask(const std::string& text, const std::string& yesLabel = "Yes", const std::string& noLabel = "No");
   /// Asynchronous message with an OK button; returns its id.
   int message(const std::string& text);
   /// Modal message; the game pauses until it is acknowledged.

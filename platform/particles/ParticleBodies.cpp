@@ -103,7 +103,7 @@ void ParticleBodies::findContacts(const ParticleStore& p, const ParticleGrid& gr
 }
 
 void ParticleBodies::applyPressure(ParticleStore& p, const BodyStep& s, const float* pressure,
-                                   const PairPush& push) {
+                                   const PairPush& push, uint8_t* support) {
   float* vx = p.vx.data();
   float* vy = p.vy.data();
   const uint32_t* fl = p.flags.data();
@@ -114,12 +114,17 @@ void ParticleBodies::applyPressure(ParticleStore& p, const BodyStep& s, const fl
     b2Body* body = fixture->GetBody();
     const bool moving = body->GetType() != b2_staticBody;
     const float w = c.weight;
-    // The mirror image has the particle's own pressure and closes at twice its speed.
-    float h = 2.0f * pressure[i] * std::min(w, push.plateau) + push.repulse * w * w;
+    // The mirror image has the particle's own pressure and closes at twice its speed. Grains
+    // only touch: the hard contact below holds them, without a spring.
+    const bool grain = (fl[i] & particle_flags::kPowder) != 0;
+    float h = grain ? 0.0f : 2.0f * pressure[i] * std::min(w, push.plateau) + push.repulse * w * w;
     h = s.wallWeight * std::min(h, push.maxPush);
     const b2Vec2 vb = moving ? body->GetLinearVelocityFromWorldPoint(c.point) : b2Vec2(0, 0);
     const float vn = (vx[i] - vb.x) * c.normal.x + (vy[i] - vb.y) * c.normal.y;
-    h += 2.0f * push.damp * w * (std::fabs(vn) - vn);
+    // Grains stop dead on what they touch, so that a heap stands on a still floor.
+    h += grain ? 0.5f * (std::fabs(vn) - vn) : 2.0f * push.damp * w * (std::fabs(vn) - vn);
+    // A particle pressed onto a floor (a surface facing against gravity) rests on it.
+    if (c.normal.x * s.gravityX + c.normal.y * s.gravityY < -0.5f) support[i] = 1;
     if (!(h > 0.0f)) continue;
     // Friction along the wall, up to the coefficient times the push (grains grip, water slides).
     const b2Vec2 t(-c.normal.y, c.normal.x);

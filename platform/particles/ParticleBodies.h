@@ -25,6 +25,8 @@ struct BodyStep {
   float diameter = 0.2f;
   /// Density weight of the wall seen from a particle next to it (in mirror particles).
   float wallWeight = 1.5f;
+  /// Unit vector of gravity (zero when there is none).
+  float gravityX = 0.0f, gravityY = 1.0f;
   /// Distance that particle centres keep from a surface, m.
   float gap = 0.1f;
   /// Mass of one particle, kg.
@@ -44,8 +46,9 @@ class ParticleBodies {
                     float* density);
   /// Pushes the contact particles off the walls as a pair with their mirror image would be,
   /// and the bodies back with the opposite impulse.
+  /// Particles pushed up off a floor (against gravity) are marked in `support`.
   void applyPressure(ParticleStore& p, const BodyStep& s, const float* pressure,
-                     const PairPush& push);
+                     const PairPush& push, uint8_t* support);
   /// Number of particle-fixture contacts found this step.
   int32_t contactCount() const { return int32_t(contacts_.size()); }
   /// Keeps particles out of the gathered fixtures and exchanges impulses with dynamic bodies.

@@ -11,6 +11,7 @@ void ParticlePairs::grow(size_t needed) {
   size_t cap = std::max<size_t>(needed, other_.size() * 2);
   cap = std::max<size_t>(cap, 4096);
   other_.resize(cap);
+  self_.resize(cap);
   w_.resize(cap);
   nx_.resize(cap);
   ny_.resize(cap);
@@ -37,7 +38,7 @@ void ParticlePairs::find(const ParticleStore& p, const ParticleGrid& grid, float
   for (int32_t cy = 0; cy < rows; ++cy) {
     const uint32_t* rs = start + size_t(cy) * size_t(cols);
     const bool below = cy + 1 < rows;
-    const uint32_t rowFirst = rs[0], rowPairs = np;
+    const uint32_t rowPairs = np;
     for (int32_t cx = 0; cx < cols; ++cx) {
       const uint32_t s0 = rs[cx], s1 = rs[cx + 1];
       if (s0 == s1) continue;
@@ -48,47 +49,29 @@ void ParticlePairs::find(const ParticleStore& p, const ParticleGrid& grid, float
         b0 = rs[cols + std::max(cx - 1, 0)];
         b1 = rs[cols + std::min(cx + 2, cols)];
       }
-      const size_t worst = size_t(np) + size_t(s1 - s0) * ((aEnd - s0) + (b1 - b0));
+      // Room for every candidate, plus the entries that packed stores may write past them.
+      const size_t worst = size_t(np) + size_t(s1 - s0) * ((aEnd - s0) + (b1 - b0)) + 8;
       if (worst > other_.size()) grow(worst);
       uint32_t* oth = other_.data();
-      float* dxs = nx_.data();
-      float* dys = ny_.data();
+      uint32_t* self = self_.data();
       for (uint32_t i = s0; i < s1; ++i) {
         row[i] = np;
         const float xi = x[i], yi = y[i];
-        // Branch-free compaction: every candidate is written, only the close ones are kept.
-        for (uint32_t j = i + 1; j < aEnd; ++j) {
-          const float dx = x[j] - xi, dy = y[j] - yi;
-          oth[np] = j;
-          dxs[np] = dx;
-          dys[np] = dy;
-          np += uint32_t(dx * dx + dy * dy < d2);
-        }
-        for (uint32_t j = b0; j < b1; ++j) {
-          const float dx = x[j] - xi, dy = y[j] - yi;
-          oth[np] = j;
-          dxs[np] = dx;
-          dys[np] = dy;
-          np += uint32_t(dx * dx + dy * dy < d2);
-        }
+        // Own cell and the next one, then the three cells below: the partners closer than a
+        // diameter, tested four at a time.
+        const uint32_t first = np;
+        np = particle_simd::closeIndices(x, y, uint32_t(n), i + 1, aEnd, xi, yi, d2, oth, np);
+        np = particle_simd::closeIndices(x, y, uint32_t(n), b0, b1, xi, yi, d2, oth, np);
+        // Mark the pairs as i's: eight at once (the next particle overwrites the spare ones),
+        // a loop only for the rare particle with more.
+        std::fill_n(self + first, 8, i);
+        for (uint32_t k = first + 8; k < np; ++k) self[k] = i;
       }
     }
-    // The row of cells is done: normals and weights four at a time, then the weight sums,
-    // while the row's pairs are still in cache.
-    particle_simd::pairGeometry(nx_.data(), ny_.data(), w_.data(), rowPairs, np, invD, tiny2);
-    const uint32_t rowLast = rs[cols];
-    row[rowLast] = np;
-    const uint32_t* oth = other_.data();
-    const float* ws = w_.data();
-    for (uint32_t i = rowFirst; i < rowLast; ++i) {
-      float ri = 0.0f;
-      for (uint32_t k = row[i], k1 = row[i + 1]; k < k1; ++k) {
-        const float w2 = ws[k] * ws[k];
-        ri += w2;
-        rho[oth[k]] += w2;
-      }
-      rho[i] += ri;
-    }
+    // The row of cells is done: normals, weights and weight sums four pairs at a time, while
+    // the row's particles are still in cache.
+    particle_simd::pairGeometry(x, y, self_.data(), other_.data(), nx_.data(), ny_.data(),
+                                w_.data(), rho, rowPairs, np, invD, tiny2);
   }
   row[n] = np;
   count_ = int32_t(np);

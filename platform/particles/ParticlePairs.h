@@ -27,6 +27,8 @@ class ParticlePairs {
   const uint32_t* rowStart() const { return row_.data(); }
   /// Partner of each pair (always greater than the row's particle).
   const uint32_t* other() const { return other_.data(); }
+  /// The row's particle of each pair.
+  const uint32_t* self() const { return self_.data(); }
   /// Weight 1 − r/d of each pair.
   const float* weight() const { return w_.data(); }
   /// Unit normal of each pair, from the row's particle toward its partner.
@@ -40,6 +42,7 @@ class ParticlePairs {
 
   std::vector<uint32_t> row_;
   std::vector<uint32_t> other_;
+  std::vector<uint32_t> self_;
   std::vector<float> w_, nx_, ny_;
   std::vector<float> density_;
   int32_t count_ = 0;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <utility>
+#include <cstdio>
 
 #include "platform/particles/ParticleSimd.h"
 #include "platform/particles/ParticleTypes.h"
@@ -22,14 +23,20 @@ enum Mode : uint32_t {
   kModeMix = 4,
   kModeSolid = 8,
   kModeMixed = 16,
+  kModeTensile = 32,
 };
 
 // Everything the pass needs, in half-velocity units (each side of a pair takes half).
 struct Constants {
   PairPush push;
   float visc;          // viscous relative velocity removed per unit weight
-  float friction;      // powder Coulomb coefficient
-  float slip;          // share of the tangential slip a powder pair takes out (before the bound)
+  float tension;       // pull between tensile particles per unit weight
+  float tensileVisc;   // relative velocity removed per unit weight between tensile particles
+  float friction;      // Coulomb coefficient between grains
+  float grain;         // size of a grain, diameters
+  float grainMove;     // grain overlap (diameters) to the distance each grain moves, m
+  float toVel;         // diameters a step to m/s
+  float gx, gy;        // unit vector of gravity
   float mix;           // colour mixing per unit weight, in 1/256
   float solidSpacing;  // diameters
   float solid;         // separation error (diameters) to velocity
@@ -42,7 +49,7 @@ struct Constants {
 // soon as a grain has more than one contact, and the heap would never come to rest.
 template <uint32_t M>
 void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restrict P,
-              const Constants& c) {
+              uint8_t* __restrict support, const Constants& c) {
   const int32_t n = p.size();
   const uint32_t* __restrict row = pairs.rowStart();
   const uint32_t* __restrict oth = pairs.other();
@@ -51,22 +58,31 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
   const float* __restrict NY = pairs.normalY();
   float* __restrict vx = p.vx.data();
   float* __restrict vy = p.vy.data();
+  float* __restrict px = p.x.data();
+  float* __restrict py = p.y.data();
   Color* __restrict col = p.color.data();
   const uint32_t* __restrict fl = p.flags.data();
   const uint32_t* __restrict gr = p.group.data();
   const float plateau = c.push.plateau, repulse = c.push.repulse, maxPush = c.push.maxPush;
   const float damp = c.push.damp, visc = c.visc, friction = c.friction, mix = c.mix;
+  const float tension = c.tension, tensileVisc = c.tensileVisc;
   const float spacing = c.solidSpacing, solid = c.solid;
+  const float grain = c.grain, grainMove = c.grainMove, toVel = c.toVel;
 
-  for (int32_t i = 0; i < n; ++i) {
+  // Grains are passed against gravity (from the bottom rows up when it points down), so that
+  // support from the floor climbs the whole heap in one pass.
+  constexpr bool kGrains = (M & (kModePowder | kModeMixed)) != 0;
+  const bool upward = kGrains && c.gy > 0.0f;
+  for (int32_t step = 0; step < n; ++step) {
+    const int32_t i = upward ? n - 1 - step : step;
     const uint32_t k0 = row[i], k1 = row[i + 1];
     if (k0 == k1) continue;
     constexpr bool kSequential = (M & (kModePowder | kModeMixed)) != 0;
     float ux = vx[i], uy = vy[i];
     const float pi = P[i];
     float ax = 0.0f, ay = 0.0f;
-    Color ci{};
-    if constexpr ((M & (kModeMix | kModeMixed)) != 0) ci = col[i];
+    [[maybe_unused]] float cxi = 0.0f, cyi = 0.0f;
+    particle_simd::ColorRow ci(col[i]);
     [[maybe_unused]] const uint32_t fi = (M & kModeMixed) ? fl[i] : 0u;
     [[maybe_unused]] const uint32_t gi = (M & kModeSolid) ? gr[i] : 0u;
     for (uint32_t k = k0; k < k1; ++k) {
@@ -75,13 +91,26 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
       const float vxj = vx[j], vyj = vy[j];
       const float rvx = vxj - ux, rvy = vyj - uy;
       const float vn = rvx * nx + rvy * ny;
-      // Pressures and repulsion push apart (a cohesive pair's negative pressure pulls), never
-      // by more than a fraction of a diameter a step: two particles squeezed onto one point
-      // would otherwise fly off. |vn| − vn is twice the closing speed, without a branch.
-      float h = (pi + P[j]) * std::min(w, plateau) + repulse * (w * w);
-      h = std::min(h, maxPush) + damp * w * (std::fabs(vn) - vn);
       [[maybe_unused]] uint32_t f = 0;
       if constexpr ((M & kModeMixed) != 0) f = fi | fl[j];
+      bool viscous = (M & kModeViscous) != 0;
+      bool powder = (M & kModePowder) != 0;
+      bool tensile = (M & kModeTensile) != 0;
+      if constexpr ((M & kModeMixed) != 0) {
+        viscous = (f & kViscous) != 0;
+        powder = (fi & fl[j] & kPowder) != 0;
+        tensile = (f & kTensile) != 0;
+      }
+      // Pressures and repulsion push apart (a cohesive pair's negative pressure pulls), never
+      // by more than a fraction of a diameter a step: two particles squeezed onto one point
+      // would otherwise fly off. Two grains only touch (below). |vn| − vn is twice the
+      // closing speed, written without a branch.
+      float h = powder ? 0.0f : (pi + P[j]) * std::min(w, plateau) + repulse * (w * w);
+      h = std::min(h, maxPush) + damp * w * (std::fabs(vn) - vn);
+      // Surface tension: tensile particles also pull on each other in proportion to their
+      // weight. Against the repulsion (which grows with w²) the pull wins beyond the rest
+      // spacing, so a tensile liquid holds together in drops and draws out into strands.
+      if (tensile) h -= tension * w;
       if constexpr ((M & kModeSolid) != 0) {
         const uint32_t gj = gr[j];
         if (gi != gj && ((gi | gj) & ParticleStore::kSolidBit) != 0) {
@@ -91,38 +120,75 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
         }
       }
       float dvx = h * nx, dvy = h * ny;
-      bool viscous = (M & kModeViscous) != 0;
-      bool powder = (M & kModePowder) != 0;
-      if constexpr ((M & kModeMixed) != 0) {
-        viscous = (f & kViscous) != 0;
-        powder = (f & kPowder) != 0;
+      if (viscous || tensile) {
+        // Thick liquid damps relative motion; a tensile one somewhat, so its pull settles
+        // into drops instead of ringing.
+        const float k = (viscous ? visc : 0.0f) + (tensile ? tensileVisc : 0.0f);
+        dvx -= k * w * rvx;
+        dvy -= k * w * rvy;
       }
-      if (viscous) {
-        dvx -= visc * w * rvx;
-        dvy -= visc * w * rvy;
-      }
+      // Shares of the change: half each, except that a grain resting on a supported grain is
+      // held by it as by the floor: it takes the whole change and is supported itself, so the
+      // support climbs the heap within this one pass.
+      float si = 1.0f, sj = 1.0f;
       if (powder) {
-        // Coulomb friction: the tangential slip is resisted up to friction × the push.
+        // Grains are hard discs of a grain's size. A pair closing faster than its gap allows
+        // in one step loses the excess (so a fast grain cannot sink into a heap), a touching
+        // pair loses all of its closing speed, and an overlap is undone by moving the grains
+        // rather than by giving them speed (a push kept in the velocities would make every
+        // contact a spring, and a heap would never stop bouncing).
+        const float gap = (1.0f - w) - grain;  // diameters, < 0 when they overlap
+        const float excess = std::max(-vn - std::max(gap, 0.0f) * toVel, 0.0f);
+        const bool touching = gap < 0.0f || excess > 0.0f;
+        if constexpr (kGrains) {
+          const float down = nx * c.gx + ny * c.gy;  // > 0: j lies below i
+          if (touching && down > 0.5f && support[j]) {
+            si = 2.0f;
+            sj = 0.0f;
+            support[i] = 1;
+          } else if (touching && down < -0.5f && support[i]) {
+            si = 0.0f;
+            sj = 2.0f;
+            support[j] = 1;
+          }
+        }
+        const float hg = 0.5f * excess;
+        h += hg;
+        dvx += hg * nx;
+        dvy += hg * ny;
+        if (gap < 0.0f) {
+          const float move = -grainMove * gap;
+          px[j] += sj * move * nx;
+          py[j] += sj * move * ny;
+          cxi += si * move * nx;
+          cyi += si * move * ny;
+        }
+        // Coulomb friction: the slip along the contact is taken out up to friction × the push.
         const float vt = ny * rvx - nx * rvy;  // along (ny, −nx)
         const float bound = friction * std::max(h, 0.0f);
-        const float ft = std::clamp(c.slip * vt, -bound, bound);
+        const float ft = std::clamp(0.5f * vt, -bound, bound);
         dvx -= ft * ny;
         dvy += ft * nx;
       }
-      vx[j] = vxj + dvx;
-      vy[j] = vyj + dvy;
+      if (std::fabs(dvx) + std::fabs(dvy) > 50.0f) fprintf(stderr, "BIG pair %d-%d w %.4f n (%.3f %.3f) vn %.3f h %.3f si %.0f sj %.0f dv (%.2f %.2f) u (%.2f %.2f) vj (%.2f %.2f)\n", i, j, w, nx, ny, vn, h, si, sj, dvx, dvy, ux, uy, vxj, vyj);
+      vx[j] = vxj + sj * dvx;
+      vy[j] = vyj + sj * dvy;
       if constexpr (kSequential) {
-        ux -= dvx;
-        uy -= dvy;
+        ux -= si * dvx;
+        uy -= si * dvy;
       } else {
         ax += dvx;
         ay += dvy;
       }
       if constexpr ((M & kModeMix) != 0) {
-        particle_simd::mixColors(ci, col[j], int32_t(w * mix));
+        ci.mix(col[j], int32_t(w * mix));
       } else if constexpr ((M & kModeMixed) != 0) {
-        if ((fi & fl[j] & kColorMixing) != 0) particle_simd::mixColors(ci, col[j], int32_t(w * mix));
+        if ((fi & fl[j] & kColorMixing) != 0) ci.mix(col[j], int32_t(w * mix));
       }
+    }
+    if constexpr (kGrains) {
+      px[i] -= cxi;
+      py[i] -= cyi;
     }
     if constexpr (kSequential) {
       vx[i] = ux;
@@ -131,11 +197,12 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
       vx[i] -= ax;
       vy[i] -= ay;
     }
-    if constexpr ((M & (kModeMix | kModeMixed)) != 0) col[i] = ci;
+    if constexpr ((M & (kModeMix | kModeMixed)) != 0) col[i] = ci.result();
   }
 }
 
-using PassFn = void (*)(ParticleStore&, const ParticlePairs&, const float*, const Constants&);
+using PassFn = void (*)(ParticleStore&, const ParticlePairs&, const float*, uint8_t*,
+                        const Constants&);
 
 template <uint32_t... Ms>
 constexpr auto makeTable(std::integer_sequence<uint32_t, Ms...>) {
@@ -144,38 +211,49 @@ constexpr auto makeTable(std::integer_sequence<uint32_t, Ms...>) {
 
 }  // namespace
 
-void ParticleSolver::solve(ParticleStore& p, ParticlePairs& pairs, const SolverStep& s,
-                           const ParticleTuning& t) {
+void ParticleSolver::pressurize(const ParticleStore& p, ParticlePairs& pairs, const SolverStep& s,
+                                const ParticleTuning& t) {
   const int32_t n = p.size();
   if (pressure_.size() < size_t(n)) pressure_.resize(size_t(n));
+  if (support_.size() < size_t(n)) support_.resize(size_t(n));
+  std::fill_n(support_.begin(), n, uint8_t(0));
   const float halfVel = 0.5f * s.diameter / s.dt;
 
   // Pressure of each particle from its crowding, in half-velocity units. Below the rest
   // density a liquid keeps a slightly negative pressure (cohesion, strong for tensile
-  // particles); grains none.
-  {
-    const float* rho = pairs.density().data();
-    const uint32_t* fl = p.flags.data();
-    float* P = pressure_.data();
-    const float r0 = t.restDensity, pmax = t.maxPressure;
-    const float coh = -t.cohesion, liquid = -t.liquidCohesion;
-    const float k = t.pressure * halfVel;
-    for (int32_t i = 0; i < n; ++i) {
-      const uint32_t f = fl[i];
-      const float lo = (f & kTensile) != 0 ? coh : (f & kPowder) != 0 ? 0.0f : liquid;
-      P[i] = k * std::clamp(rho[i] - r0, lo, pmax);
-    }
+  // particles). Grains have none: they rest on their contacts and friction, which is what
+  // lets a heap keep its slope (a pressure would push a heap flat like water).
+  const float* rho = pairs.density().data();
+  const uint32_t* fl = p.flags.data();
+  float* P = pressure_.data();
+  const float r0 = t.restDensity, pmax = t.maxPressure;
+  const float coh = -t.cohesion, liquid = -t.liquidCohesion;
+  const float k = t.pressure * halfVel;
+  for (int32_t i = 0; i < n; ++i) {
+    const uint32_t f = fl[i];
+    const float lo = (f & kTensile) != 0 ? coh : liquid;
+    P[i] = (f & kPowder) != 0 ? 0.0f : k * std::clamp(rho[i] - r0, lo, pmax);
   }
-
   push_.plateau = t.pressurePlateau;
   push_.repulse = t.repulsion * halfVel;
   push_.maxPush = t.maxPush * halfVel;
   push_.damp = 0.25f * t.approachDamping * std::clamp(s.damping, 0.0f, 4.0f);
+}
+
+void ParticleSolver::relax(ParticleStore& p, const ParticlePairs& pairs, const SolverStep& s,
+                           const ParticleTuning& t) {
+  const float halfVel = 0.5f * s.diameter / s.dt;
   Constants c{};
   c.push = push_;
   c.visc = 0.5f * t.viscosity;
+  c.tension = t.tension * halfVel;
+  c.tensileVisc = 0.5f * t.tensileViscosity;
   c.friction = t.powderFriction;
-  c.slip = 0.5f * std::clamp(t.powderGrip, 0.0f, 1.0f);
+  c.grain = t.grainSize;
+  c.grainMove = 0.5f * t.grainStiffness * s.diameter;
+  c.toVel = s.diameter / s.dt;
+  c.gx = s.gravityX;
+  c.gy = s.gravityY;
   c.mix = std::clamp(t.colorMixing, 0.0f, 0.5f) * 256.0f;
   c.solidSpacing = t.solidSpacing;
   c.solid = t.solidStiffness * halfVel;
@@ -185,12 +263,13 @@ void ParticleSolver::solve(ParticleStore& p, ParticlePairs& pairs, const SolverS
     if (s.flagsAll & kViscous) mode |= kModeViscous;
     if (s.flagsAll & kPowder) mode |= kModePowder;
     if (s.flagsAll & kColorMixing) mode |= kModeMix;
+    if (s.flagsAll & kTensile) mode |= kModeTensile;
   } else {
     mode |= kModeMixed;
   }
   if (s.anySolid) mode |= kModeSolid;
-  static constexpr auto table = makeTable(std::make_integer_sequence<uint32_t, 32>{});
-  table[mode](p, pairs, pressure_.data(), c);
+  static constexpr auto table = makeTable(std::make_integer_sequence<uint32_t, 64>{});
+  table[mode](p, pairs, pressure_.data(), support_.data(), c);
 }
 
 }  // namespace tess

@@ -40,16 +40,22 @@ struct ParticleTuning {
   float approachDamping = 0.5f;
   /// Relative velocity removed per unit weight between viscous particles.
   float viscosity = 0.6f;
-  /// Most negative pressure of tensile particles (their cohesion).
+  /// Most negative pressure of tensile particles.
   float cohesion = 0.1f;
+  /// Pull between two tensile particles, diameters a step per unit weight.
+  float tension = 0.1f;
+  /// Relative velocity removed per unit weight between tensile particles.
+  float tensileViscosity = 0.2f;
   /// Most negative pressure of other liquid particles (powder has none).
   float liquidCohesion = 0.03f;
   /// Coulomb friction coefficient between powder grains.
-  float powderFriction = 0.7f;
-  /// Share of the slip between two powder grains that friction takes out in one step.
-  float powderGrip = 0.5f;
+  float powderFriction = 0.45f;
+  /// Size of a powder grain, diameters: closer grains touch like solid discs.
+  float grainSize = 0.7f;
+  /// Share of a grain overlap undone per step.
+  float grainStiffness = 0.3f;
   /// Colour fraction exchanged per unit weight and step (at most 0.5).
-  float colorMixing = 0.5f;
+  float colorMixing = 0.25f;
   /// Separation that solid groups keep from other particles, diameters.
   float solidSpacing = 0.75f;
   /// Fraction of the solid separation error corrected per step.
@@ -71,11 +77,13 @@ struct SolverStep {
   uint32_t flagsAny = 0, flagsAll = 0;
   /// True when some particle belongs to a solid group.
   bool anySolid = false;
+  /// Unit vector of gravity (zero when there is none).
+  float gravityX = 0.0f, gravityY = 1.0f;
 };
 
-/// The pair push in velocity units, halved (each side of a pair takes half): a pair pushes its
-/// ends apart by (P[i] + P[j])·min(w, plateau) + repulse·w², at most maxPush, plus
-/// damp·w·(|vn| − vn) for a closing speed −vn.
+/// The pair push in velocity units, halved (each side of a pair takes half): a pair of liquid
+/// particles pushes its ends apart by (P[i] + P[j])·min(w, plateau) + repulse·w², at most
+/// maxPush, plus damp·w·(|vn| − vn) for a closing speed −vn.
 struct PairPush {
   float plateau = 0.25f;
   float repulse = 0.0f;
@@ -86,17 +94,24 @@ struct PairPush {
 /// Pressure and kinds over the pair list.
 class ParticleSolver {
  public:
-  /// Turns the kernel sums into pressures and applies every pair impulse to the velocities.
-  void solve(ParticleStore& p, ParticlePairs& pairs, const SolverStep& step,
+  /// Turns the weight sums into pressures and clears the support marks.
+  void pressurize(const ParticleStore& p, ParticlePairs& pairs, const SolverStep& step,
+                  const ParticleTuning& t);
+  /// Applies every pair impulse to the velocities.
+  void relax(ParticleStore& p, const ParticlePairs& pairs, const SolverStep& step,
              const ParticleTuning& t);
 
   /// Pressure of each particle in the last solve, in the velocity units of PairPush.
   const std::vector<float>& pressure() const { return pressure_; }
   /// The push constants of the last solve.
   const PairPush& push() const { return push_; }
+  /// Grains resting on something fixed (set by the walls before relax(), then passed up the
+  /// heap): a grain on a supported grain is held as if it stood on the floor.
+  std::vector<uint8_t>& support() { return support_; }
 
  private:
   std::vector<float> pressure_;
+  std::vector<uint8_t> support_;
   PairPush push_;
 };
 

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 
 namespace tess {
 
@@ -100,26 +102,39 @@ int32_t ParticleSystem::createGroup(const ParticleGroupDef& def) {
     return true;
   };
 
+  // Rows are staggered by half a spacing, as a poured liquid or a heap of grains would pack:
+  // a block of grains then has no straight vertical faces to stand on.
   if (box) {
-    // A centred lattice: as many columns and rows as the box holds, at least one each.
+    // A centred lattice, as many columns and rows as the box holds (at least one each); odd
+    // rows hold one particle fewer, shifted half a spacing.
     const double cols = std::max(1.0, std::floor(2.0 * double(hw) / double(s)));
     const double rows = std::max(1.0, std::floor(2.0 * double(hh) / double(s)));
     const float x0 = -float((cols - 1.0) * 0.5 * double(s));
     const float y0 = -float((rows - 1.0) * 0.5 * double(s));
     for (double r = 0; r < rows; ++r) {
-      for (double c = 0; c < cols; ++c) {
-        if (!place(x0 + float(c) * s, y0 + float(r) * s)) return made;
+      const bool odd = std::fmod(r, 2.0) == 1.0 && cols > 1.0;
+      const float xr = x0 + (odd ? 0.5f * s : 0.0f);
+      for (double c = 0; c < cols - (odd ? 1.0 : 0.0); ++c) {
+        if (!place(xr + float(c) * s, y0 + float(r) * s)) return made;
       }
     }
   } else {
     // Lattice points within the radius, the centre always among them.
-    const float rad = def.radius;
-    const double half = std::floor(double(rad) / double(s));
+    const double rad = double(def.radius), sp = double(s);
+    const double half = std::floor(rad / sp);
     for (double r = -half; r <= half; ++r) {
-      const float ly = float(r) * s;
-      const double span = std::floor(std::sqrt(std::max(0.0, double(rad) * rad - double(ly) * ly)) / s);
-      for (double c = -span; c <= span; ++c) {
-        if (!place(float(c) * s, ly)) return made;
+      const double ly = r * sp;
+      const double xmax = std::sqrt(std::max(0.0, rad * rad - ly * ly));
+      if (std::fmod(std::fabs(r), 2.0) == 1.0) {
+        const double k = std::floor(xmax / sp - 0.5);
+        for (double c = -(k + 1.0); c <= k; ++c) {
+          if (!place(float((c + 0.5) * sp), float(ly))) return made;
+        }
+      } else {
+        const double k = std::floor(xmax / sp);
+        for (double c = -k; c <= k; ++c) {
+          if (!place(float(c * sp), float(ly))) return made;
+        }
       }
     }
   }
@@ -149,7 +164,9 @@ uint32_t ParticleSystem::groupOf(int32_t i) const {
   return store_.group[size_t(i)] & ~ParticleStore::kSolidBit;
 }
 
+static float dbgMax(const ParticleStore& s) { float m = 0; for (int i = 0; i < s.size(); ++i) m = std::max(m, s.vx[i]*s.vx[i] + s.vy[i]*s.vy[i]); return std::sqrt(m); }
 void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
+  const bool dbg = getenv("VDBG") != nullptr;
   using Clock = std::chrono::steady_clock;
   const auto ms = [](Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<float, std::milli>(b - a).count();
@@ -200,6 +217,9 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   bs.gap = tuning_.wallGap * d;
   bs.particleMass = density_ * d * d;
   bs.margin = 2.0f * d + bs.gap;
+  const float g = std::sqrt(gravity.x * gravity.x + gravity.y * gravity.y);
+  bs.gravityX = g > 0.0f ? gravity.x / g : 0.0f;
+  bs.gravityY = g > 0.0f ? gravity.y / g : 0.0f;
   if (world != nullptr) {
     bodies_.gather(*world, grid_, bs.margin);
     bodies_.findContacts(store_, grid_, bs, pairs_.density().data());
@@ -213,10 +233,19 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   ss.flagsAny = any & particle_flags::kKindMask;
   ss.flagsAll = all & particle_flags::kKindMask;
   ss.anySolid = (solid & ParticleStore::kSolidBit) != 0;
-  solver_.solve(store_, pairs_, ss, tuning_);
-  const auto t4 = Clock::now();
+  ss.gravityX = bs.gravityX;
+  ss.gravityY = bs.gravityY;
+  solver_.pressurize(store_, pairs_, ss, tuning_);
+  // The walls push first, so that what rests on them is known before the pairs pass.
+  const auto t3b = Clock::now();
   if (world != nullptr)
-    bodies_.applyPressure(store_, bs, solver_.pressure().data(), solver_.push());
+    bodies_.applyPressure(store_, bs, solver_.pressure().data(), solver_.push(),
+                          solver_.support().data());
+  const auto t3c = Clock::now();
+  float m1 = dbg ? dbgMax(store_) : 0;
+  solver_.relax(store_, pairs_, ss, tuning_);
+  float m2 = dbg ? dbgMax(store_) : 0;
+  const auto t4 = Clock::now();
 
   // Move with the final velocities, keeping the start of the step for the fixture sweeps.
   const auto t5 = Clock::now();
@@ -247,6 +276,7 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   }
   const auto t6 = Clock::now();
 
+  float m3 = dbg ? dbgMax(store_) : 0;
   if (world != nullptr) {
     bodies_.collide(store_, grid_, bs);
     stats_.bodyContactCount = bodies_.contactCount();
@@ -254,12 +284,13 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
     bodies_.clear();
   }
   const auto t7 = Clock::now();
+  if (dbg) fprintf(stderr, "vmax: before relax %.2f after relax %.2f after integrate %.2f after collide %.2f\n", m1, m2, m3, dbgMax(store_));
   stats_.pairCount = pairs_.count();
   ParticleProfile& pr = stats_.profile;
   pr.sort = ms(t0, t1);
   pr.pairs = ms(t1, t2);
-  pr.solve = ms(t3, t4);
-  pr.bodies = ms(t2, t3) + ms(t4, t5) + ms(t6, t7);
+  pr.solve = ms(t3, t3b) + ms(t3c, t4);
+  pr.bodies = ms(t2, t3) + ms(t3b, t3c) + ms(t6, t7);
   pr.integrate = ms(t5, t6);
   pr.step = ms(t0, t7);
 }

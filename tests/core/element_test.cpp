@@ -125,7 +125,7 @@ TEST_F(Elements, OverlappingElementsAreFocusedTogetherAndOnlyThoseOfTheCurrentPa
 
 TEST_F(Elements, DeleteModeRemovesInThePressFrameAndStartsNoDrag) {
   auto* kept = make(400, 900);
-  auto* notKept = world().create<TestElement>(800, 900, instances());
+  const Handle notKept = world().create<TestElement>(800, 900, instances())->handle();
   run("frames 1");
   st().deleteState = 1;
   run("pressw 400 900\nframes 1");
@@ -134,7 +134,7 @@ TEST_F(Elements, DeleteModeRemovesInThePressFrameAndStartsNoDrag) {
   EXPECT_EQ(undo().undoStack, (std::vector<int>{kUndoDelete}));
   run("release\nframes 1\npressw 800 900\nframes 1\nrelease\nframes 1");
   EXPECT_TRUE(all<TestElement>().empty());
-  EXPECT_EQ(world().get(notKept->handle()), nullptr);  // not kept: destroyed
+  EXPECT_EQ(world().get(notKept), nullptr);  // not kept: destroyed
 }
 
 TEST_F(Elements, FocusTriggersArrivingWhileInputIsFrozenAreLost) {
@@ -243,14 +243,15 @@ TEST_F(Elements, DeleteOrDeactivateFollowsKeptRunningAndTheFlag) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.consisting << c.running << c.d);
     auto* b = make<BodyElement>(500, 900);
+    const Handle h = b->handle();
     b->var_isConsisting = c.consisting;
     physics().setActive(b->body, true);
     st().simulationIsRunning = c.running;
     mapInst_deleteOrDeactivate(*b, c.d);
     if (std::string(c.result) == "destroyed") {
-      EXPECT_EQ(world().get(b->handle()), nullptr);
+      EXPECT_EQ(world().get(h), nullptr);
     } else {
-      ASSERT_NE(world().get(b->handle()), nullptr);
+      ASSERT_NE(world().get(h), nullptr);
       EXPECT_FALSE(b->active());
       EXPECT_FALSE(physics().active(b->body));
       world().destroy(b);

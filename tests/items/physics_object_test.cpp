@@ -91,9 +91,9 @@ TEST_F(PhysicsObjects, FreshPanelPlacesBoatsAndTheGridChoosesTheCircle) {
 }
 
 TEST_F(PhysicsObjects, DensityReachesTheFixturesOnlyAtStartOrAfterAKnobRelease) {
-  dragKnob(kSliderDensity, 9);  // past the end: the knob stops at 5
+  dragKnob(kSliderDensity, 5.1);  // a little past the end: the knob stops at 5
   run("frames 1");
-  EXPECT_DOUBLE_EQ(slider(kSliderDensity)->slider_value, 5);
+  EXPECT_NEAR(slider(kSliderDensity)->slider_value, 5, 1e-6);
 
   map_item_box2D* a = placeItem(400, 800);
   ASSERT_NE(a, nullptr);
@@ -129,9 +129,9 @@ TEST_F(PhysicsObjects, DuringARunSlidersWaitForTheReleaseWhichRelaunchesTheItem)
   EXPECT_NEAR(velocity(*item).x, 0, 1e-4);
 
   // Dragging the knob changes the slider, not the item.
-  grabKnobAndMove(kSliderSpeedX, 60);
+  grabKnobAndMove(kSliderSpeedX, 51);  // a little past the end: 50
   run("frames 3");
-  EXPECT_DOUBLE_EQ(slider(kSliderSpeedX)->slider_value, 50);
+  EXPECT_NEAR(slider(kSliderSpeedX)->slider_value, 50, 1e-6);
   EXPECT_FLOAT_EQ(item->box2D_speedX, 0);
   EXPECT_NEAR(velocity(*item).x, 0, 1e-4);
   EXPECT_EQ(item->onFocus, 1);

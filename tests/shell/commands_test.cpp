@@ -82,7 +82,11 @@ TEST_F(Commands, HideNarrowsTheColumnAndShowsItAgain) {
   EXPECT_EQ(d["cameras"][1]["port"]["x"], 1480);
   EXPECT_EQ(d["cameras"][1]["port"]["w"], 120);
   EXPECT_EQ(d["cameras"][0]["port"]["w"], 1480);
-  EXPECT_EQ(d["cameras"][0]["view"], view0);  // the world view keeps its size and place
+  // The world view widens with its port instead of stretching; its place and height stay.
+  EXPECT_EQ(d["cameras"][0]["view"]["w"], 1480);
+  EXPECT_EQ(d["cameras"][0]["view"]["x"], view0["x"]);
+  EXPECT_EQ(d["cameras"][0]["view"]["y"], view0["y"]);
+  EXPECT_EQ(d["cameras"][0]["view"]["h"], view0["h"]);
   EXPECT_EQ(d["cameras"][1]["view"]["x"], cams[1]["view"]["x"]);
 
   // The hide button stays in the narrowed column.

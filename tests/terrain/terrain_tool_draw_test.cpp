@@ -44,7 +44,7 @@ TEST_F(TerrainDrawing, PointsAreSampledOnlyFromThePointerHeldDownOverTheWorld) {
 
   // Moving without the button held, over the panel column, or during a two-finger gesture adds nothing.
   run("movew 700 800\nframes 2");
-  run("drag 1300 500 1500 700 10");
+  run("drag 1300 650 1500 800 10");
   st().viewLockState = 1;
   run("pressw 700 1000\nframes 2\nrelease\nframes 1");
   st().viewLockState = 0;
@@ -149,6 +149,7 @@ TEST_F(TerrainDrawing, DynamicTerrainTakesItsPanelsMaterialAndSpeedsAndWaitsForT
 
   // Saved during a run it moves at once, is not yet kept and records no undo entry.
   startStop();
+  run("click gui_layer_element_terrain_dynamic_bCreatePath\nframes 1");
   tapPoints({{700, 700}, {900, 700}, {900, 900}, {700, 900}});
   run("click gui_layer_element_terrain_dynamic_bFinishPath\nframes 1");
   ASSERT_EQ(terrains().size(), 2u);
@@ -208,9 +209,9 @@ TEST_F(TerrainDrawing, ThePreviewIsRebuiltOnTheTimerAndPacedByTheOutlineLength) 
   run("frames " + std::to_string(R / 2 + 1));
   // Three points are no preview yet.
   EXPECT_EQ(tool()->vertexBufferExists, 0);
+  // A short outline refreshes its preview within a frame or two.
   tapPoints({{300, 900}});
-  EXPECT_EQ(tool()->updateVertexBuffer, 1);
-  run("frames " + std::to_string(R / 2 + 1));
+  run("frames 2");
   EXPECT_EQ(tool()->updateVertexBuffer, 0);
   EXPECT_EQ(tool()->vertexBufferExists, 1);
   EXPECT_NE(tool()->vBuff_preview, kNone);

@@ -88,7 +88,8 @@ class TerrainSandbox : public RunnerFixture {
   /// The floating texts now shown, by text.
   std::vector<std::string> floatingTexts() {
     std::vector<std::string> out;
-    for (const auto& f : dump()["floating_texts"]) out.push_back(f["text"].get<std::string>());
+    const nlohmann::json d = dump();
+    for (const auto& f : d["floating_texts"]) out.push_back(f["text"].get<std::string>());
     return out;
   }
   /// Clicks the start/stop button and runs one frame more.

@@ -1,0 +1,148 @@
+// Physical checks through the runner: items dropped on static ground come to rest on it without
+// sinking in, light or heavy, and a pile of a hundred of every kind settles inside its basin.
+#include <algorithm>
+#include <cmath>
+
+#include "items/ItemFixture.h"
+#include "items/ItemPile.h"
+#include "liquid/LiquidOps.h"
+#include "liquid/Water.h"
+
+namespace tess::test {
+namespace {
+
+using ItemPhysics = ItemTest;
+
+/// Largest speed of the items, px per step.
+float fastest(PhysicsWorld& w, const std::vector<map_item_box2D*>& items) {
+  float v = 0;
+  for (auto* it : items) {
+    const Vec2 u = w.linearVelocity(it->body);
+    v = std::max(v, std::hypot(u.x, u.y));
+  }
+  return v;
+}
+
+TEST_F(ItemPhysics, ALightBoatAndAHeavyBoxRestOnStaticGroundWithoutSinkingIn) {
+  const ItemPile ground = item_buildPile(runner->engine(), 0);
+  ASSERT_TRUE(ground.items.empty());
+  setSlider(kSliderDensity, 0.5);
+  run("frames 1");
+  map_item_box2D* boat = placeItem(600, 900, "map_item_box2D_boat");
+  ASSERT_NE(boat, nullptr);
+  boat->trigger_onFocus_end = 1;  // as the back command does: the boat keeps its 0.5
+  run("frames 1");
+  setSlider(kSliderDensity, 5);
+  run("frames 1");
+  map_item_box2D* box = placeItem(1000, 900, "map_item_box2D_box1");
+  ASSERT_TRUE(boat && box);
+  startStop();
+  run("frames 180");
+
+  for (map_item_box2D* it : {boat, box}) {
+    SCOPED_TRACE(it->className());
+    const Rect b = *physics().bounds(it->body);
+    // Box2D keeps a skin of half a pixel and lets contacts overlap by a quarter.
+    EXPECT_NEAR(b.y + b.h, ground.floorTop, 1.0f);
+    EXPECT_LT(std::hypot(velocity(*it).x, velocity(*it).y), 0.05f);
+    EXPECT_TRUE(it->active());
+  }
+  EXPECT_NEAR(density(*boat), 0.5f, 1e-5);
+  EXPECT_NEAR(density(*box), 5.0f, 1e-5);
+}
+
+TEST_F(ItemPhysics, AHundredItemPileSettlesInsideItsBasin) {
+  const ItemPile pile = item_buildPile(runner->engine(), 100);
+  ASSERT_EQ(pile.items.size(), 100u);
+  std::vector<map_item_box2D*> items;
+  for (Handle h : pile.items) items.push_back(world().get<map_item_box2D>(h));
+  int kinds[kItemKindCount] = {};
+  for (auto* it : items) ++kinds[it->kind() - itemKinds().data()];
+  for (int n : kinds) EXPECT_GT(n, 0);  // every kind is in it
+
+  startStop();
+  int settled = -1;
+  for (int f = 0; f < 600 && settled < 0; f += 10) {
+    run("frames 10");
+    if (fastest(physics(), items) < 0.05f) settled = f + 10;
+  }
+  EXPECT_GT(settled, 0) << "the pile never came to rest";
+  RecordProperty("settle_frames", settled);
+  for (auto* it : items) {
+    SCOPED_TRACE(it->className());
+    ASSERT_TRUE(it->alive() && it->active());
+    const Rect b = *physics().bounds(it->body);
+    EXPECT_LE(b.y + b.h, pile.floorTop + 1.0f);
+    EXPECT_GE(b.x, pile.left - 1.0f);
+    EXPECT_LE(b.x + b.w, pile.right + 1.0f);
+  }
+}
+
+/// The liquid's surface: the median over 50-px columns of the top of each column's highest
+/// particle, leaving out the columns within `clear` px of every x in `away`.
+float surfaceY(LiquidWorld& l, std::initializer_list<float> away, float clear) {
+  constexpr float kColumn = 50;
+  std::vector<float> top(64, 1e9f);
+  for (int32_t i = 0; i < l.count(); ++i) {
+    const Vec2 p = l.position(i);
+    bool far = true;
+    for (float x : away) far = far && std::fabs(p.x - x) > clear;
+    const int c = int(p.x / kColumn);
+    if (far && c >= 0 && c < int(top.size())) top[size_t(c)] = std::min(top[size_t(c)], p.y);
+  }
+  std::vector<float> ys;
+  for (float y : top)
+    if (y < 1e9f) ys.push_back(y);
+  if (ys.empty()) return 0;
+  std::sort(ys.begin(), ys.end());
+  return ys[ys.size() / 2] - l.radius();
+}
+
+TEST_F(ItemPhysics, ABoatFloatsOnAPoolAndAHeavyBoxSinksToTheFloor) {
+  const ItemPile basin = item_buildPile(runner->engine(), 0);
+  startStop();
+  // A pool 240 px deep over the whole floor, left to come to rest.
+  const Color blue = st().water_colors[0];
+  const int made = liquid_createGroup(world(), st().water_flag, 0, (basin.left + basin.right) / 2,
+                                      basin.floorTop - 120, 0, 0, 0, 0, blue, 1,
+                                      LiquidShape::box((basin.right - basin.left) / 2 - 2, 120));
+  ASSERT_GT(made, 1000);
+  run("frames 120");
+  LiquidWorld& liquid = world().first<logic_water>()->liquid();
+  const float calm = surfaceY(liquid, {}, 0);
+
+  setSlider(kSliderDensity, 0.5);
+  run("frames 1");
+  map_item_box2D* boat = placeItem(800, calm - 250, "map_item_box2D_boat");
+  ASSERT_NE(boat, nullptr);
+  boat->trigger_onFocus_end = 1;
+  run("frames 1");
+  setSlider(kSliderDensity, 5);
+  run("frames 1");
+  map_item_box2D* box = placeItem(1800, calm - 250, "map_item_box2D_box1");
+  ASSERT_NE(box, nullptr);
+  EXPECT_NEAR(density(*boat), 0.5f, 1e-5);
+  EXPECT_NEAR(density(*box), 5.0f, 1e-5);
+
+  int settled = -1;
+  for (int f = 0; f < 900 && settled < 0; f += 10) {
+    run("frames 10");
+    if (f >= 60 && std::fabs(velocity(*boat).y) < 0.05f && std::fabs(velocity(*box).y) < 0.05f) settled = f + 10;
+  }
+  const float surface = surfaceY(liquid, {800, 1800}, 400);
+  const Rect b = *physics().bounds(boat->body), x = *physics().bounds(box->body);
+  const float draught = b.y + b.h - surface;
+  RecordProperty("settle_frames", settled);
+  RecordProperty("boat_draught_px", int(std::lround(draught)));
+  RecordProperty("pool_depth_px", int(std::lround(basin.floorTop - surface)));
+  EXPECT_GT(settled, 0) << "boat and box never came to rest";
+  // The boat floats: its keel under the surface, its top above it, clear of the floor.
+  EXPECT_GT(draught, 5);
+  EXPECT_LT(b.y, surface);
+  EXPECT_LT(b.y + b.h, basin.floorTop - 20);
+  // The box has sunk to the floor and rests on it, not in it.
+  EXPECT_NEAR(x.y + x.h, basin.floorTop, 1.5f);
+}
+
+}  // namespace
+}  // namespace tess::test
