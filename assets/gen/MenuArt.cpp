@@ -119,9 +119,9 @@ void waterIcons(ArtOutput& out) {
 }
 
 void drop(ArtOutput& out) {
-  // An opaque core and a smooth rim: neighbouring drops cover the space between them fully, so
-  // the body of the liquid shows no dots and no background, and its surface stays soft. The
-  // liquid draws the drop at 0.8, which puts the half-alpha rim on the particle's radius.
+  // An opaque core and a long smooth rim: drawn at its own size over particles 9 px in radius,
+  // neighbouring drops cover the space between them fully, so the body of the liquid shows
+  // neither dots nor background, while its surface stays soft.
   const int n = 32;
   const double core = 0.25;  // share of the radius that is fully opaque
   Strip s(n, n);

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <utility>
-#include <cstdio>
 
 #include "platform/particles/ParticleSimd.h"
 #include "platform/particles/ParticleTypes.h"
@@ -36,6 +35,7 @@ struct Constants {
   float grain;         // size of a grain, diameters
   float grainMove;     // grain overlap (diameters) to the distance each grain moves, m
   float toVel;         // diameters a step to m/s
+  float grainShare;    // how much of the sum of a grain's contacts counts as one
   float gx, gy;        // unit vector of gravity
   float mix;           // colour mixing per unit weight, in 1/256
   float solidSpacing;  // diameters
@@ -68,6 +68,8 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
   const float tension = c.tension, tensileVisc = c.tensileVisc;
   const float spacing = c.solidSpacing, solid = c.solid;
   const float grain = c.grain, grainMove = c.grainMove, toVel = c.toVel;
+  const float rest2 = 0.0025f * toVel * toVel;  // (0.05 diameters a step)²
+  const float grainShare = c.grainShare, gx = c.gx, gy = c.gy;
 
   // Grains are passed against gravity (from the bottom rows up when it points down), so that
   // support from the floor climbs the whole heap in one pass.
@@ -77,11 +79,12 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
     const int32_t i = upward ? n - 1 - step : step;
     const uint32_t k0 = row[i], k1 = row[i + 1];
     if (k0 == k1) continue;
-    constexpr bool kSequential = (M & (kModePowder | kModeMixed)) != 0;
+    constexpr bool kSequential = (M & kModeMixed) != 0;
     float ux = vx[i], uy = vy[i];
     const float pi = P[i];
     float ax = 0.0f, ay = 0.0f;
     [[maybe_unused]] float cxi = 0.0f, cyi = 0.0f;
+    [[maybe_unused]] float contacts = 0.0f;
     particle_simd::ColorRow ci(col[i]);
     [[maybe_unused]] const uint32_t fi = (M & kModeMixed) ? fl[i] : 0u;
     [[maybe_unused]] const uint32_t gi = (M & kModeSolid) ? gr[i] : 0u;
@@ -139,46 +142,42 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
         // contact a spring, and a heap would never stop bouncing).
         const float gap = (1.0f - w) - grain;  // diameters, < 0 when they overlap
         const float excess = std::max(-vn - std::max(gap, 0.0f) * toVel, 0.0f);
-        const bool touching = gap < 0.0f || excess > 0.0f;
+        const uint32_t touching = uint32_t(gap < 0.0f) | uint32_t(excess > 0.0f);
         if constexpr (kGrains) {
-          const float down = nx * c.gx + ny * c.gy;  // > 0: j lies below i
-          if (touching && down > 0.5f && support[j]) {
-            si = 2.0f;
-            sj = 0.0f;
-            support[i] = 1;
-          } else if (touching && down < -0.5f && support[i]) {
-            si = 0.0f;
-            sj = 2.0f;
-            support[j] = 1;
-          }
+          // Only a grain at rest is a support: one that moves would pass its motion on.
+          // (Integer flags, not branches: these tests come out either way all the time.)
+          const float down = nx * gx + ny * gy;  // > 0: j lies below i
+          const uint32_t held = touching & uint32_t(down > 0.5f) & uint32_t(support[j]) &
+                                uint32_t(vxj * vxj + vyj * vyj < rest2);
+          si = 1.0f + float(held);
+          sj = 1.0f - float(held);
+          support[i] |= uint8_t(held);
         }
+        contacts += float(touching);
         const float hg = 0.5f * excess;
         h += hg;
         dvx += hg * nx;
         dvy += hg * ny;
-        if (gap < 0.0f) {
-          const float move = -grainMove * gap;
-          px[j] += sj * move * nx;
-          py[j] += sj * move * ny;
-          cxi += si * move * nx;
-          cyi += si * move * ny;
-        }
+        const float move = grainMove * std::max(-gap, 0.0f);
+        px[j] += sj * move * nx;
+        py[j] += sj * move * ny;
+        cxi += si * move * nx;
+        cyi += si * move * ny;
         // Coulomb friction: the slip along the contact is taken out up to friction × the push.
         const float vt = ny * rvx - nx * rvy;  // along (ny, −nx)
         const float bound = friction * std::max(h, 0.0f);
-        const float ft = std::clamp(0.5f * vt, -bound, bound);
+        const float ft = std::min(std::max(0.5f * vt, -bound), bound);
         dvx -= ft * ny;
         dvy += ft * nx;
       }
-      if (std::fabs(dvx) + std::fabs(dvy) > 50.0f) fprintf(stderr, "BIG pair %d-%d w %.4f n (%.3f %.3f) vn %.3f h %.3f si %.0f sj %.0f dv (%.2f %.2f) u (%.2f %.2f) vj (%.2f %.2f)\n", i, j, w, nx, ny, vn, h, si, sj, dvx, dvy, ux, uy, vxj, vyj);
       vx[j] = vxj + sj * dvx;
       vy[j] = vyj + sj * dvy;
       if constexpr (kSequential) {
         ux -= si * dvx;
         uy -= si * dvy;
       } else {
-        ax += dvx;
-        ay += dvy;
+        ax += si * dvx;
+        ay += si * dvy;
       }
       if constexpr ((M & kModeMix) != 0) {
         ci.mix(col[j], int32_t(w * mix));
@@ -193,6 +192,12 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
     if constexpr (kSequential) {
       vx[i] = ux;
       vy[i] = uy;
+    } else if constexpr ((M & kModePowder) != 0) {
+      // A grain's contacts were each resolved against its speed at the start of the row:
+      // their mean is applied, which cannot overshoot when several contacts agree.
+      const float k = 1.0f / std::max(grainShare * contacts, 1.0f);
+      vx[i] -= k * ax;
+      vy[i] -= k * ay;
     } else {
       vx[i] -= ax;
       vy[i] -= ay;
@@ -252,6 +257,7 @@ void ParticleSolver::relax(ParticleStore& p, const ParticlePairs& pairs, const S
   c.grain = t.grainSize;
   c.grainMove = 0.5f * t.grainStiffness * s.diameter;
   c.toVel = s.diameter / s.dt;
+  c.grainShare = t.grainShare;
   c.gx = s.gravityX;
   c.gy = s.gravityY;
   c.mix = std::clamp(t.colorMixing, 0.0f, 0.5f) * 256.0f;

@@ -6,8 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <cstdio>
-#include <cstdlib>
 
 namespace tess {
 
@@ -164,9 +162,7 @@ uint32_t ParticleSystem::groupOf(int32_t i) const {
   return store_.group[size_t(i)] & ~ParticleStore::kSolidBit;
 }
 
-static float dbgMax(const ParticleStore& s) { float m = 0; for (int i = 0; i < s.size(); ++i) m = std::max(m, s.vx[i]*s.vx[i] + s.vy[i]*s.vy[i]); return std::sqrt(m); }
 void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
-  const bool dbg = getenv("VDBG") != nullptr;
   using Clock = std::chrono::steady_clock;
   const auto ms = [](Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<float, std::milli>(b - a).count();
@@ -242,9 +238,7 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
     bodies_.applyPressure(store_, bs, solver_.pressure().data(), solver_.push(),
                           solver_.support().data());
   const auto t3c = Clock::now();
-  float m1 = dbg ? dbgMax(store_) : 0;
   solver_.relax(store_, pairs_, ss, tuning_);
-  float m2 = dbg ? dbgMax(store_) : 0;
   const auto t4 = Clock::now();
 
   // Move with the final velocities, keeping the start of the step for the fixture sweeps.
@@ -276,7 +270,6 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   }
   const auto t6 = Clock::now();
 
-  float m3 = dbg ? dbgMax(store_) : 0;
   if (world != nullptr) {
     bodies_.collide(store_, grid_, bs);
     stats_.bodyContactCount = bodies_.contactCount();
@@ -284,7 +277,6 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
     bodies_.clear();
   }
   const auto t7 = Clock::now();
-  if (dbg) fprintf(stderr, "vmax: before relax %.2f after relax %.2f after integrate %.2f after collide %.2f\n", m1, m2, m3, dbgMax(store_));
   stats_.pairCount = pairs_.count();
   ParticleProfile& pr = stats_.profile;
   pr.sort = ms(t0, t1);

@@ -11,8 +11,8 @@ namespace tess {
 class gui_layer_element_terrain : public gui_layer {
  public:
   int isDynamic = 0;  ///< 1 on the dynamic-terrain panel
-  Handle bUndo, bCreatePath, bFinishPath;
-  Handle sDensity, sFriction, sRestitution, sSpeedX, sSpeedY;  ///< empty where the panel has none
+  Handle bUndo, bCreatePath, bFinishPath;  ///< the panel's buttons
+  Handle sDensity, sFriction, sRestitution, sSpeedX, sSpeedY;  ///< its sliders; empty where the panel has none
 
   void onCreate() override;
   void refreshPanel() override;
