@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/particles/ParticleGrains.h"
 #include "platform/particles/ParticleSimd.h"
 #include "platform/particles/ParticleTypes.h"
 
@@ -274,6 +275,23 @@ void ParticleSolver::relax(ParticleStore& p, const ParticlePairs& pairs, const S
     mode |= kModeMixed;
   }
   if (s.anySolid) mode |= kModeSolid;
+  if ((mode & (kModePowder | kModeMixed)) == kModePowder) {
+    // Every particle is a grain: the grain passes.
+    GrainConstants g;
+    g.damp = push_.damp;
+    g.friction = t.powderFriction;
+    g.grain = t.grainSize;
+    g.move = 0.5f * t.grainStiffness * s.diameter;
+    g.toVel = s.diameter / s.dt;
+    g.share = t.grainShare;
+    g.gx = s.gravityX;
+    g.gy = s.gravityY;
+    g.mix = c.mix;
+    g.solidSpacing = c.solidSpacing;
+    g.solid = c.solid;
+    relaxGrains(p, pairs, support_.data(), g, (mode & kModeMix) != 0, (mode & kModeSolid) != 0);
+    return;
+  }
   static constexpr auto table = makeTable(std::make_integer_sequence<uint32_t, 64>{});
   table[mode](p, pairs, pressure_.data(), support_.data(), c);
 }
