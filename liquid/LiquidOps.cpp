@@ -1,7 +1,5 @@
 #include "liquid/LiquidOps.h"
 
-#include <cmath>
-
 #include "core/Physics.h"
 #include "liquid/Water.h"
 

@@ -1,5 +1,6 @@
 #include "liquid/SourcePanel.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace tess {

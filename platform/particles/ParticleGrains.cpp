@@ -25,7 +25,7 @@ void grainVelocities(ParticleStore& p, const ParticlePairs& pairs, uint8_t* __re
   float* __restrict vy = p.vy.data();
   Color* __restrict col = p.color.data();
   const uint32_t* __restrict gr = p.group.data();
-  const float damp = c.damp, friction = c.friction, grain = c.grain, toVel = c.toVel;
+  const float friction = c.friction, grain = c.grain, toVel = c.toVel;
   const float share = c.share, gx = c.gx, gy = c.gy, mix = c.mix;
   const float spacing = c.solidSpacing, solid = c.solid;
   // Only a grain at rest is a support: one that moves would pass its motion on.
@@ -36,10 +36,9 @@ void grainVelocities(ParticleStore& p, const ParticlePairs& pairs, uint8_t* __re
   for (int32_t step = 0; step < n; ++step) {
     const int32_t i = upward ? n - 1 - step : step;
     const uint32_t k0 = row[i], k1 = row[i + 1];
-    if (k0 == k1) continue;
     const float ux = vx[i], uy = vy[i];
     float ax = 0.0f, ay = 0.0f, contacts = 0.0f;
-    uint32_t heldAny = 0;
+    uint32_t heldAny = support[i] != 0;
     particle_simd::ColorRow ci(col[i]);
     [[maybe_unused]] const uint32_t gi = kSolid ? gr[i] : 0u;
     for (uint32_t k = k0; k < k1; ++k) {
@@ -48,20 +47,20 @@ void grainVelocities(ParticleStore& p, const ParticlePairs& pairs, uint8_t* __re
       const float vxj = vx[j], vyj = vy[j];
       const float rvx = vxj - ux, rvy = vyj - uy;
       const float vn = rvx * nx + rvy * ny;
-      const float closing2 = std::fabs(vn) - vn;  // twice the closing speed
       // A pair closing faster than its gap allows in one step loses the excess (so a fast
       // grain cannot sink into a heap); a touching pair loses all of its closing speed.
       const float gap = (1.0f - w) - grain;  // diameters, < 0 when they overlap
-      const float excess = std::max(-vn - std::max(gap, 0.0f) * toVel, 0.0f);
+      const float allowed = std::max(gap, 0.0f) * toVel;
+      float h = 0.5f * std::max(-vn - allowed, 0.0f);
       // Integer flags, not branches: these tests come out either way all the time.
-      const uint32_t touching = uint32_t(gap < 0.0f) | uint32_t(excess > 0.0f);
-      const uint32_t held = touching & uint32_t(nx * gx + ny * gy > 0.5f) &
-                            uint32_t(support[j]) & uint32_t(vxj * vxj + vyj * vyj < rest2);
-      float h = damp * w * closing2 + 0.5f * excess;
+      const uint32_t touching = uint32_t(-vn >= allowed) | uint32_t(gap < 0.0f);
+      const uint32_t held = touching & uint32_t(support[j] != 0) &
+                            uint32_t(nx * gx + ny * gy > 0.5f) &
+                            uint32_t(vxj * vxj + vyj * vyj < rest2);
       if constexpr (kSolid) {
         const uint32_t gj = gr[j];
         if (gi != gj && ((gi | gj) & ParticleStore::kSolidBit) != 0)
-          h += solid * std::max(spacing - (1.0f - w), 0.0f) + 0.125f * closing2;
+          h += solid * std::max(spacing - (1.0f - w), 0.0f) + 0.125f * (std::fabs(vn) - vn);
       }
       // Coulomb friction: the slip along the contact is taken out up to friction × the push.
       const float vt = ny * rvx - nx * rvy;  // along (ny, −nx)
@@ -78,15 +77,16 @@ void grainVelocities(ParticleStore& p, const ParticlePairs& pairs, uint8_t* __re
       if constexpr (kMix) ci.mix(col[j], int32_t(w * mix));
     }
     const float k = 1.0f / std::max(share * contacts, 1.0f);
-    vx[i] = ux - k * ax;
-    vy[i] = uy - k * ay;
-    support[i] |= uint8_t(heldAny);
+    const float wx = ux - k * ax, wy = uy - k * ay;
+    vx[i] = wx;
+    vy[i] = wy;
+    support[i] = uint8_t(heldAny);
     if constexpr (kMix) col[i] = ci.result();
   }
 }
 
 // Positions: each overlap is partly undone, by moving the grains apart (the upper one alone
-// when it rests on a supported grain).
+// when it rests on a supported grain, which stays where it is).
 void grainPositions(ParticleStore& p, const ParticlePairs& pairs,
                     const uint8_t* __restrict support, const GrainConstants& c) {
   const int32_t n = p.size();
@@ -101,13 +101,12 @@ void grainPositions(ParticleStore& p, const ParticlePairs& pairs,
   for (int32_t i = 0; i < n; ++i) {
     const uint32_t k0 = row[i], k1 = row[i + 1];
     if (k0 == k1) continue;
-    const uint32_t free = uint32_t(support[i] == 0);
     float cx = 0.0f, cy = 0.0f;
     for (uint32_t k = k0; k < k1; ++k) {
       const uint32_t j = oth[k];
       const float nx = NX[k], ny = NY[k];
       const float m = move * std::max(grain - (1.0f - W[k]), 0.0f);
-      const uint32_t held = free & uint32_t(support[j]) & uint32_t(nx * gx + ny * gy > 0.5f);
+      const uint32_t held = uint32_t(support[j] != 0) & uint32_t(nx * gx + ny * gy > 0.5f);
       const float si = 1.0f + float(held), sj = 1.0f - float(held);
       px[j] += sj * m * nx;
       py[j] += sj * m * ny;

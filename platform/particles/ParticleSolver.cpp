@@ -36,18 +36,17 @@ struct Constants {
   float grain;         // size of a grain, diameters
   float grainMove;     // grain overlap (diameters) to the distance each grain moves, m
   float toVel;         // diameters a step to m/s
-  float grainShare;    // how much of the sum of a grain's contacts counts as one
   float gx, gy;        // unit vector of gravity
   float mix;           // colour mixing per unit weight, in 1/256
   float solidSpacing;  // diameters
   float solid;         // separation error (diameters) to velocity
 };
 
-// One pass over the pairs, particle by particle. For liquids, particle i's own velocity is taken
-// as it is at the start of its row, so the pairs of a row do not wait on each other, and its
-// changes are summed and added at the end of the row. Grains update it pair by pair instead
-// (Gauss–Seidel): friction that held every contact against a stale velocity would overshoot as
-// soon as a grain has more than one contact, and the heap would never come to rest.
+// One pass over the pairs, particle by particle. Particle i's own velocity is taken as it is at
+// the start of its row, so that the pairs of a row do not wait on each other, and its changes
+// are summed and added at the end of the row. The mixed pass (particles of several kinds, a
+// rare case) updates it pair by pair instead and climbs against gravity, so that the grain
+// contacts among its pairs behave as in the grain passes (see ParticleGrains.h).
 template <uint32_t M>
 void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restrict P,
               uint8_t* __restrict support, const Constants& c) {
@@ -70,22 +69,19 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
   const float spacing = c.solidSpacing, solid = c.solid;
   const float grain = c.grain, grainMove = c.grainMove, toVel = c.toVel;
   const float rest2 = 0.0025f * toVel * toVel;  // (0.05 diameters a step)²
-  const float grainShare = c.grainShare, gx = c.gx, gy = c.gy;
+  const float gx = c.gx, gy = c.gy;
 
-  // Grains are passed against gravity (from the bottom rows up when it points down), so that
-  // support from the floor climbs the whole heap in one pass.
-  constexpr bool kGrains = (M & (kModePowder | kModeMixed)) != 0;
+  constexpr bool kGrains = (M & kModeMixed) != 0;
   const bool upward = kGrains && c.gy > 0.0f;
   for (int32_t step = 0; step < n; ++step) {
     const int32_t i = upward ? n - 1 - step : step;
     const uint32_t k0 = row[i], k1 = row[i + 1];
     if (k0 == k1) continue;
-    constexpr bool kSequential = (M & kModeMixed) != 0;
+    constexpr bool kSequential = kGrains;
     float ux = vx[i], uy = vy[i];
     const float pi = P[i];
     float ax = 0.0f, ay = 0.0f;
     [[maybe_unused]] float cxi = 0.0f, cyi = 0.0f;
-    [[maybe_unused]] float contacts = 0.0f;
     particle_simd::ColorRow ci(col[i]);
     [[maybe_unused]] const uint32_t fi = (M & kModeMixed) ? fl[i] : 0u;
     [[maybe_unused]] const uint32_t gi = (M & kModeSolid) ? gr[i] : 0u;
@@ -132,15 +128,10 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
         dvy -= k * w * rvy;
       }
       // Shares of the change: half each, except that a grain resting on a supported grain is
-      // held by it as by the floor: it takes the whole change and is supported itself, so the
-      // support climbs the heap within this one pass.
+      // held by it as by the floor (see ParticleGrains.h).
       float si = 1.0f, sj = 1.0f;
       if (powder) {
-        // Grains are hard discs of a grain's size. A pair closing faster than its gap allows
-        // in one step loses the excess (so a fast grain cannot sink into a heap), a touching
-        // pair loses all of its closing speed, and an overlap is undone by moving the grains
-        // rather than by giving them speed (a push kept in the velocities would make every
-        // contact a spring, and a heap would never stop bouncing).
+        // Two grains: hard discs that touch without a spring (see ParticleGrains.h).
         const float gap = (1.0f - w) - grain;  // diameters, < 0 when they overlap
         const float excess = std::max(-vn - std::max(gap, 0.0f) * toVel, 0.0f);
         const uint32_t touching = uint32_t(gap < 0.0f) | uint32_t(excess > 0.0f);
@@ -154,7 +145,6 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
           sj = 1.0f - float(held);
           support[i] |= uint8_t(held);
         }
-        contacts += float(touching);
         const float hg = 0.5f * excess;
         h += hg;
         dvx += hg * nx;
@@ -193,12 +183,6 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
     if constexpr (kSequential) {
       vx[i] = ux;
       vy[i] = uy;
-    } else if constexpr ((M & kModePowder) != 0) {
-      // A grain's contacts were each resolved against its speed at the start of the row:
-      // their mean is applied, which cannot overshoot when several contacts agree.
-      const float k = 1.0f / std::max(grainShare * contacts, 1.0f);
-      vx[i] -= k * ax;
-      vy[i] -= k * ay;
     } else {
       vx[i] -= ax;
       vy[i] -= ay;
@@ -258,7 +242,6 @@ void ParticleSolver::relax(ParticleStore& p, const ParticlePairs& pairs, const S
   c.grain = t.grainSize;
   c.grainMove = 0.5f * t.grainStiffness * s.diameter;
   c.toVel = s.diameter / s.dt;
-  c.grainShare = t.grainShare;
   c.gx = s.gravityX;
   c.gy = s.gravityY;
   c.mix = std::clamp(t.colorMixing, 0.0f, 0.5f) * 256.0f;

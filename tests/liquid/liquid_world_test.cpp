@@ -208,8 +208,9 @@ TEST_F(Liquid, SolidGroupsStayApartWhereOrdinaryOnesMix) {
     }
     return enclosed;
   };
-  EXPECT_GT(drop(0), 3) << "ordinary blocks mix";
-  EXPECT_EQ(drop(1), 0) << "a solid block lets nothing in and leaks nothing out";
+  const int ordinary = drop(0);
+  EXPECT_GT(ordinary, 3) << "ordinary blocks mix";
+  EXPECT_EQ(drop(1), 0) << "a solid block lets nothing in and leaks nothing out (an ordinary one: " << ordinary << ")";
 }
 
 TEST_F(Liquid, ParticlesStayOutOfAStaticBoxAndAThinEdgeAtTopSpeed) {

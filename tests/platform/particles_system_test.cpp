@@ -1,0 +1,269 @@
+// The particle system's bookkeeping: creation and its limits, group fills, deletion by region,
+// parameters, bad input, and determinism.
+#include <gtest/gtest.h>
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/particles/DamBreak.h"
+#include "platform/particles/ParticleSystem.h"
+
+using tess::Color;
+using tess::ParticleGroupDef;
+using tess::ParticleShape;
+using tess::ParticleSystem;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+const b2Vec2 kGravity(0.0f, 10.0f);
+
+// The game's liquid: radius 9 px at 50 px/m, density 0.5, half gravity.
+ParticleSystem gameSystem(int32_t maxCount = 20000) {
+  tess::ParticleSystemDef def;
+  def.radius = 0.18f;
+  def.density = 0.5f;
+  def.gravityScale = 0.5f;
+  def.maxCount = maxCount;
+  return ParticleSystem(def);
+}
+
+bool allFinite(const ParticleSystem& ps) {
+  for (int32_t i = 0; i < ps.count(); ++i) {
+    if (!std::isfinite(ps.positionX()[i]) || !std::isfinite(ps.positionY()[i]) ||
+        !std::isfinite(ps.velocityX()[i]) || !std::isfinite(ps.velocityY()[i]))
+      return false;
+  }
+  return true;
+}
+
+float maxSpeed(const ParticleSystem& ps) {
+  float m = 0.0f;
+  for (int32_t i = 0; i < ps.count(); ++i)
+    m = std::max(m, std::hypot(ps.velocityX()[i], ps.velocityY()[i]));
+  return m;
+}
+
+}  // namespace
+
+TEST(ParticleSystem, CreationStopsAtTheMaximumAndRefusesBadNumbers) {
+  ParticleSystem ps = gameSystem(5);
+  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(ps.createParticle(0, float(i), 0, 0, 0, Color{}), i);
+  EXPECT_EQ(ps.createParticle(0, 9, 0, 0, 0, Color{}), -1);
+  EXPECT_EQ(ps.count(), 5);
+
+  // Lowering the maximum keeps what exists but makes nothing new; raising it allows more.
+  ps.setMaxCount(3);
+  EXPECT_EQ(ps.count(), 5);
+  EXPECT_EQ(ps.createParticle(0, 9, 0, 0, 0, Color{}), -1);
+  ps.setMaxCount(7);
+  EXPECT_GE(ps.createParticle(0, 9, 0, 0, 0, Color{}), 0);
+
+  const float inf = INFINITY, nan = NAN;
+  EXPECT_EQ(ps.createParticle(0, nan, 0, 0, 0, Color{}), -1);
+  EXPECT_EQ(ps.createParticle(0, 0, inf, 0, 0, Color{}), -1);
+  EXPECT_EQ(ps.createParticle(0, 0, 0, nan, 0, Color{}), -1);
+  EXPECT_EQ(ps.count(), 6);
+
+  // A group that does not fit is cut at the maximum, never past it.
+  ParticleGroupDef g;
+  g.halfWidth = g.halfHeight = 2.0f;
+  EXPECT_EQ(ps.createGroup(g), 1);
+  EXPECT_EQ(ps.count(), 7);
+  EXPECT_EQ(ps.createGroup(g), 0);
+}
+
+TEST(ParticleSystem, BoxGroupFillsItsTurnedBoxWithTheGroupsMotion) {
+  ParticleSystem ps = gameSystem();
+  ParticleGroupDef g;
+  g.flags = 288;
+  g.shape = ParticleShape::Box;
+  g.halfWidth = 1.0f;
+  g.halfHeight = 0.5f;
+  g.center.Set(3.0f, -2.0f);
+  g.angle = 0.6f;
+  g.velocity.Set(1.0f, -2.0f);
+  g.angularVelocity = 1.5f;
+  g.color = Color::rgb(0x12AB34);
+  const int32_t made = ps.createGroup(g);
+  // 0.27 m spacing: 7 columns, 3 rows, the middle row staggered with one fewer.
+  EXPECT_EQ(made, 20);
+  ASSERT_EQ(ps.count(), made);
+  const b2Rot q(g.angle);
+  const uint32_t group = ps.groupOf(0);
+  EXPECT_NE(group, 0u);
+  for (int32_t i = 0; i < made; ++i) {
+    const b2Vec2 r(ps.positionX()[i] - g.center.x, ps.positionY()[i] - g.center.y);
+    const b2Vec2 local = b2MulT(q, r);
+    EXPECT_LE(std::fabs(local.x), g.halfWidth + 1e-4f);
+    EXPECT_LE(std::fabs(local.y), g.halfHeight + 1e-4f);
+    // Velocity of a point of a turning body: v + ω × r.
+    EXPECT_NEAR(ps.velocityX()[i], g.velocity.x - g.angularVelocity * r.y, 1e-4f);
+    EXPECT_NEAR(ps.velocityY()[i], g.velocity.y + g.angularVelocity * r.x, 1e-4f);
+    EXPECT_EQ(ps.flags()[i], 288u);
+    EXPECT_EQ(ps.colors()[i], g.color);
+    EXPECT_EQ(ps.groupOf(i), group);
+  }
+  // A second group gets its own id.
+  g.center.Set(10, 10);
+  ps.createGroup(g);
+  EXPECT_NE(ps.groupOf(ps.count() - 1), group);
+}
+
+TEST(ParticleSystem, CircleGroupFillsItsDiscAndDegenerateShapesMakeNothing) {
+  ParticleSystem ps = gameSystem();
+  ParticleGroupDef g;
+  g.shape = ParticleShape::Circle;
+  g.radius = 1.6f;
+  g.center.Set(-1.0f, 2.0f);
+  const int32_t made = ps.createGroup(g);
+  const float spacing = 0.27f;
+  const float expected = 3.14159f * g.radius * g.radius / (spacing * spacing);
+  EXPECT_NEAR(float(made), expected, 0.15f * expected);
+  bool centre = false;
+  for (int32_t i = 0; i < made; ++i) {
+    const float dx = ps.positionX()[i] - g.center.x, dy = ps.positionY()[i] - g.center.y;
+    EXPECT_LE(std::hypot(dx, dy), g.radius + 1e-4f);
+    centre |= std::hypot(dx, dy) < 1e-5f;
+  }
+  EXPECT_TRUE(centre);
+
+  // A tiny circle still holds its centre; no size, negative sizes and NaN hold nothing.
+  g.radius = 0.05f;
+  EXPECT_EQ(ps.createGroup(g), 1);
+  for (float bad : {0.0f, -1.0f, NAN, INFINITY}) {
+    g.radius = bad;
+    EXPECT_EQ(ps.createGroup(g), 0) << bad;
+  }
+  ParticleGroupDef box;
+  box.halfWidth = 0.0f;
+  box.halfHeight = 1.0f;
+  EXPECT_EQ(ps.createGroup(box), 0);
+  box.halfWidth = 1.0f;
+  box.angle = NAN;
+  EXPECT_EQ(ps.createGroup(box), 0);
+}
+
+TEST(ParticleSystem, DeletionRemovesExactlyTheParticlesInsideTheRegion) {
+  ParticleSystem ps = gameSystem();
+  std::vector<b2Vec2> points;
+  for (int y = -10; y <= 10; ++y)
+    for (int x = -10; x <= 10; ++x) points.push_back({0.1f * float(x), 0.1f * float(y)});
+  auto fill = [&] {
+    ps.clear();
+    for (const b2Vec2& p : points) ps.createParticle(0, p.x, p.y, 0, 0, Color{});
+  };
+  // Box: edges count as inside.
+  fill();
+  const float cx = 0.2f, cy = -0.1f, hw = 0.35f, hh = 0.5f;
+  int32_t inside = 0;
+  for (const b2Vec2& p : points) inside += std::fabs(p.x - cx) <= hw && std::fabs(p.y - cy) <= hh;
+  EXPECT_EQ(ps.deleteBox(cx, cy, hw, hh), inside);
+  EXPECT_EQ(ps.count(), int32_t(points.size()) - inside);
+  for (int32_t i = 0; i < ps.count(); ++i)
+    EXPECT_FALSE(std::fabs(ps.positionX()[i] - cx) <= hw && std::fabs(ps.positionY()[i] - cy) <= hh);
+
+  // Circle.
+  fill();
+  const float r = 0.42f;
+  inside = 0;
+  for (const b2Vec2& p : points) inside += (p.x - cx) * (p.x - cx) + (p.y - cy) * (p.y - cy) <= r * r;
+  EXPECT_EQ(ps.deleteCircle(cx, cy, r), inside);
+  for (int32_t i = 0; i < ps.count(); ++i)
+    EXPECT_GT(std::hypot(ps.positionX()[i] - cx, ps.positionY()[i] - cy), r - 1e-5f);
+
+  // Regions that cannot hold anything delete nothing.
+  fill();
+  EXPECT_EQ(ps.deleteBox(0, 0, -1, 1), 0);
+  EXPECT_EQ(ps.deleteBox(NAN, 0, 1, 1), 0);
+  EXPECT_EQ(ps.deleteCircle(0, 0, NAN), 0);
+  EXPECT_EQ(ps.count(), int32_t(points.size()));
+  // The whole scene at once (the game's stop).
+  EXPECT_EQ(ps.deleteBox(0, 0, 1e6f, 1e6f), int32_t(points.size()));
+  EXPECT_EQ(ps.count(), 0);
+}
+
+TEST(ParticleSystem, SettersKeepTheirValueOnBadInput) {
+  ParticleSystem ps = gameSystem();
+  ps.setRadius(0.0f);
+  ps.setRadius(-1.0f);
+  ps.setRadius(NAN);
+  EXPECT_FLOAT_EQ(ps.radius(), 0.18f);
+  ps.setDensity(0.0f);
+  ps.setDensity(INFINITY);
+  EXPECT_FLOAT_EQ(ps.density(), 0.5f);
+  ps.setDensity(1.25f);
+  EXPECT_FLOAT_EQ(ps.density(), 1.25f);
+  ps.setDamping(NAN);
+  EXPECT_FLOAT_EQ(ps.damping(), 1.0f);
+  ps.setDamping(9.0f);
+  EXPECT_FLOAT_EQ(ps.damping(), 4.0f);
+  ps.setDamping(-1.0f);
+  EXPECT_FLOAT_EQ(ps.damping(), 0.0f);
+  ps.setGravityScale(NAN);
+  EXPECT_FLOAT_EQ(ps.gravityScale(), 0.5f);
+  ps.setMaxCount(-5);
+  EXPECT_EQ(ps.maxCount(), 0);
+}
+
+TEST(ParticleSystem, StepIgnoresBadTimeAndSurvivesEmptyAndFarFlungStates) {
+  ParticleSystem ps = gameSystem();
+  ps.step(kDt, nullptr, kGravity);  // nothing to do
+  ps.createParticle(256, 0, 0, 1, 0, Color{});
+  ps.createParticle(256, 1e6f, -1e6f, 0, 0, Color{});  // far away: a sparse grid, not a huge one
+  ps.createParticle(256, 0.1f, 0, 0, 0, Color{});
+  const uint64_t h = ps.stateHash();
+  for (float bad : {0.0f, -kDt, NAN, INFINITY}) ps.step(bad, nullptr, kGravity);
+  EXPECT_EQ(ps.stateHash(), h);
+  ps.step(kDt, nullptr, b2Vec2(NAN, 1.0f));  // unusable gravity counts as none
+  for (int s = 0; s < 30; ++s) ps.step(kDt, nullptr, kGravity);
+  EXPECT_EQ(ps.count(), 3);
+  EXPECT_TRUE(allFinite(ps));
+}
+
+TEST(ParticleSystem, StackedParticlesPartWithoutRunningAway) {
+  // Blobs made on top of each other (a source's blob mode every other frame) must part
+  // without a blow-up: no NaN, no speed past the limit of one diameter a step.
+  ParticleSystem ps = gameSystem();
+  ParticleGroupDef g;
+  g.flags = 256;
+  g.shape = ParticleShape::Circle;
+  g.radius = 1.6f;
+  for (int s = 0; s < 40; ++s) {
+    if (s % 2 == 0) ps.createGroup(g);
+    ps.step(kDt, nullptr, kGravity);
+    ASSERT_TRUE(allFinite(ps));
+    ASSERT_LE(maxSpeed(ps), 2.0f * ps.radius() / kDt + 1e-3f);
+  }
+}
+
+TEST(ParticleSystem, SameInputsGiveBitIdenticalParticles) {
+  auto run = [](float nudge) {
+    b2World world(tess::DamBreak::gravity());
+    ParticleSystem ps;
+    tess::DamBreakSetup setup;
+    setup.particles = 900;
+    setup.flags = 416;
+    setup.boxes = 3;
+    tess::DamBreak::build(world, ps, setup);
+    ps.createParticle(320, 40.0f + nudge, -30.0f, 0, 0, Color::rgb(0xFF0000));
+    ParticleGroupDef solid;
+    solid.groupFlags = tess::particle_group_flags::kSolid;
+    solid.halfWidth = solid.halfHeight = 2.0f;
+    solid.center.Set(60.0f, -40.0f);
+    ps.createGroup(solid);
+    std::vector<uint64_t> hashes;
+    for (int s = 0; s < 120; ++s) {
+      world.Step(tess::DamBreak::kTimeStep, 8, 3);
+      ps.step(tess::DamBreak::kTimeStep, &world, tess::DamBreak::gravity());
+      if (s % 40 == 39) hashes.push_back(ps.stateHash());
+    }
+    return hashes;
+  };
+  const auto a = run(0.0f), b = run(0.0f), c = run(1e-3f);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a.back(), c.back());
+  EXPECT_NE(a.front(), a.back());
+}
