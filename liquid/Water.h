@@ -41,6 +41,6 @@ class logic_water : public GameObject, public LiquidHost {
 };
 
 /// Scale at which the drop image is drawn over each particle.
-inline constexpr float kDropScale = 1.0f;
+inline constexpr float kDropScale = 1.5f;
 
 }  // namespace tess
