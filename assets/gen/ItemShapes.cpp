@@ -1,44 +1,29 @@
 #include "assets/gen/ItemShapes.h"
 
+#include "items/ItemShapes.h"
+
 namespace tess::artgen {
 
+// The shapes come from the game's own item table, so the images cannot drift from the bodies.
 const std::vector<ItemShape>& itemShapes() {
-  static const std::vector<ItemShape> shapes = {
-      {"box1", {{{-60, -60}, {60, -60}, {60, 60}, {-60, 60}}}, 0},
-      {"box2", {{{-190, -46}, {189, -47}, {189, 44}, {-191, 44}}}, 0},
-      {"box3", {{{60, -125}, {60, 124}, {-62, 123}, {-61, -125}}}, 0},
-      {"triangle1", {{{117, -2}, {-123, 93}, {-123, -92}}}, 0},
-      {"triangle2", {{{-1, -62}, {121, 60}, {-124, 61}}}, 0},
-      {"circle", {}, 64},
-      {"boat",
-       {
-           {{-35, -69}, {-30, -54}, {-52, -35}, {-111, -72}},
-           {{-111, -72}, {-52, -35}, {-54, 9}, {-113, -16}, {-124, -58}},
-           {{33, 22}, {35, -4}, {95, -9}, {118, 3}, {119, 24}},
-           {{-150, -21}, {-113, -16}, {-54, 9}, {-166, 8}},
-           {{-173, -30}, {-152, -49}, {-150, -21}, {-166, 8}},
-           {{119, 24}, {148, 22}, {155, 39}},
-           {{33, 22}, {119, 24}, {155, 39}},
-           {{-166, 8}, {-54, 9}, {33, 22}},
-           {{-166, 8}, {33, 22}, {155, 39}, {142, 44}, {-152, 53}},
-           {{-152, 53}, {142, 44}, {142, 58}, {113, 74}, {-62, 139}, {-108, 121}, {-139, 86}},
-           {{-62, 139}, {113, 74}, {100, 88}},
-           {{-62, 139}, {100, 88}, {92, 101}},
-           {{116, 141}, {-62, 139}, {92, 101}, {116, 105}},
-       },
-       0},
-      {"bob",
-       {
-           {{-4, 38}, {-9, 60}, {-30, 60}, {-16, 30}},
-           {{31, 60}, {10, 60}, {6, 40}, {19, 40}},
-           {{6, 40}, {-4, 38}, {-16, 30}, {-24, 20}, {30, 5}, {28, 21}, {19, 40}},
-           {{30, 5}, {-24, 20}, {-27, 6}, {-22, -5}, {-6, -18}, {10, -18}, {20, -10}},
-           {{17, -28}, {10, -18}, {-6, -18}, {-18, -31}},
-           {{22, -35}, {17, -28}, {-18, -31}, {-23, -45}, {-18, -65}, {23, -54}, {24, -42}},
-           {{21, -65}, {23, -54}, {-18, -65}, {-11, -79}, {12, -76}},
-       },
-       0},
-  };
+  static const std::vector<ItemShape> shapes = [] {
+    std::vector<ItemShape> out;
+    constexpr std::string_view kPrefix = "map_item_box2D_";
+    for (const ItemKind& k : itemKinds()) {
+      ItemShape s;
+      std::string_view cls = k.cls;
+      if (cls.substr(0, kPrefix.size()) == kPrefix) cls.remove_prefix(kPrefix.size());
+      s.suffix = std::string(cls);
+      for (const auto& piece : k.pieces) {
+        std::vector<Pt> pts;
+        for (const Vec2& v : piece) pts.emplace_back(v.x, v.y);
+        s.pieces.push_back(std::move(pts));
+      }
+      s.radius = k.radius;
+      out.push_back(std::move(s));
+    }
+    return out;
+  }();
   return shapes;
 }
 
