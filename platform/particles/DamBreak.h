@@ -26,15 +26,25 @@ struct DamBreakSetup {
 
 /// The fixed numbers of the dam break and the size it was built with.
 struct DamBreak {
+  /// Inner width of the box, m.
   static constexpr float kWidth = 160.0f;
+  /// Particle radius, m.
   static constexpr float kRadius = 0.9f;
+  /// Spacing of the block's particles (0.75 × diameter), m.
   static constexpr float kSpacing = 1.35f;
+  /// Columns of the block.
   static constexpr int32_t kColumns = 59;
+  /// Particle density.
   static constexpr float kDensity = 0.5f;
+  /// Share of gravity the particles feel.
   static constexpr float kGravityScale = 0.5f;
+  /// Particle damping.
   static constexpr float kDamping = 1.0f;
+  /// Half-extent of the dropped boxes, m.
   static constexpr float kBoxHalfExtent = 1.2f;
+  /// Density of the dropped boxes.
   static constexpr float kBoxDensity = 0.5f;
+  /// Length of a step, s.
   static constexpr float kTimeStep = 1.0f / 60.0f;
   /// Gravity of the world, m/s², y down.
   static b2Vec2 gravity() { return {0.0f, 10.0f}; }

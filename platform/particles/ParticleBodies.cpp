@@ -160,6 +160,7 @@ int32_t ParticleBodies::collideChild(ParticleStore& p, const ParticleGrid& grid,
   const float friction = fixture->GetFriction();
   const float gap = s.gap;
   const float invMp = 1.0f / s.particleMass;
+  const float vmax2 = s.maxSpeed * s.maxSpeed;
   float invMb = 0.0f, invIb = 0.0f;
   b2Vec2 centre = body->GetWorldCenter();
   if (dynamic) {
@@ -230,9 +231,17 @@ int32_t ParticleBodies::collideChild(ParticleStore& p, const ParticleGrid& grid,
       const float jn = -vn / kn;
       const float mu = wallFriction(fl[i], friction);
       const float jt = std::clamp(-b2Dot(rv, t) / kt, -mu * jn, mu * jn);
-      const b2Vec2 impulse = jn * n + jt * t;
-      vx[i] += impulse.x * invMp;
-      vy[i] += impulse.y * invMp;
+      b2Vec2 impulse = jn * n + jt * t;
+      b2Vec2 v(vx[i] + impulse.x * invMp, vy[i] + impulse.y * invMp);
+      const float speed2 = b2Dot(v, v);
+      if (speed2 > vmax2) {
+        // Struck by a fast body: the particle leaves at the speed limit, and the body gives
+        // up only the momentum that the particle took.
+        v *= s.maxSpeed / std::sqrt(speed2);
+        impulse = s.particleMass * (v - b2Vec2(vx[i], vy[i]));
+      }
+      vx[i] = v.x;
+      vy[i] = v.y;
       if (dynamic) body->ApplyLinearImpulse(-impulse, point, true);
     }
   }

@@ -2,11 +2,15 @@
 // Two-way coupling of the particles with Box2D's fixtures. Once per step the broad phase is
 // asked for the fixtures that overlap the particles' bounds; each fixture child is then tested
 // only against the particles of the grid cells its box covers (a contiguous run of indices per
-// row of cells). A particle's motion over the step is swept against the surface, so neither a
-// fast particle nor a thin edge lets it through; a particle closer than the wall gap is pushed
-// out along the shortest way. The closing speed is taken out by an impulse shared with a
-// dynamic body by the two masses, and the body receives the opposite impulse at the contact
-// point: liquid pushes boxes, holds up light ones and gives way under heavy ones.
+// row of cells). Two phases:
+//  - before the pairs are solved, a particle within a radius of a surface counts the surface
+//    as its own mirror image, in its weight sum and in a push, so liquid presses on walls and
+//    bodies as on itself (a body in a pool is held up by this pressure);
+//  - after the particles have moved, each one's motion over the step is swept against the
+//    surfaces, so neither a fast particle nor a thin edge lets it through, and one closer than
+//    the wall gap is pushed out along the shortest way; its closing speed is taken out by an
+//    impulse shared with a dynamic body by the two masses.
+// Every impulse on a particle is matched by the opposite one on the body, at the contact point.
 #include <box2d/box2d.h>
 
 #include <cstdint>
@@ -20,7 +24,6 @@ namespace tess {
 
 /// Per-step inputs of the body coupling.
 struct BodyStep {
-  float dt = 1.0f / 60.0f;
   /// Interaction diameter of the particles, m.
   float diameter = 0.2f;
   /// Density weight of the wall seen from a particle next to it (in mirror particles).
@@ -33,6 +36,8 @@ struct BodyStep {
   float particleMass = 1.0f;
   /// How far a particle can be from the grid cell it was sorted into, m.
   float margin = 0.2f;
+  /// Speed limit of the particles, m/s (a fast body cannot throw one past it).
+  float maxSpeed = 1e9f;
 };
 
 /// Fixture contacts of the particles.

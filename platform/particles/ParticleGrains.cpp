@@ -27,6 +27,7 @@ void grainVelocities(ParticleStore& p, const ParticlePairs& pairs, uint8_t* __re
   const uint32_t* __restrict gr = p.group.data();
   const float friction = c.friction, grain = c.grain, toVel = c.toVel;
   const float share = c.share, gx = c.gx, gy = c.gy, mix = c.mix;
+  const uint32_t salt = c.salt;
   const float spacing = c.solidSpacing, solid = c.solid;
   // Only a grain at rest is a support: one that moves would pass its motion on.
   const float rest2 = 0.0025f * toVel * toVel;  // (0.05 diameters a step)²
@@ -59,8 +60,11 @@ void grainVelocities(ParticleStore& p, const ParticlePairs& pairs, uint8_t* __re
                             uint32_t(vxj * vxj + vyj * vyj < rest2);
       if constexpr (kSolid) {
         const uint32_t gj = gr[j];
-        if (gi != gj && ((gi | gj) & ParticleStore::kSolidBit) != 0)
-          h += solid * std::max(spacing - (1.0f - w), 0.0f) + 0.125f * (std::fabs(vn) - vn);
+        if (gi != gj && ((gi | gj) & ParticleStore::kSolidBit) != 0) {
+          const float sgap = (1.0f - w) - spacing;
+          h += solid * std::max(-sgap, 0.0f) +
+               0.5f * std::max(-vn - std::max(sgap, 0.0f) * toVel, 0.0f);
+        }
       }
       // Coulomb friction: the slip along the contact is taken out up to friction × the push.
       const float vt = ny * rvx - nx * rvy;  // along (ny, −nx)
@@ -74,7 +78,10 @@ void grainVelocities(ParticleStore& p, const ParticlePairs& pairs, uint8_t* __re
       ay += si * dvy;
       contacts += float(touching);
       heldAny |= held;
-      if constexpr (kMix) ci.mix(col[j], int32_t(w * mix));
+      // Colours: every other pair a step, at twice the rate (the halves swap each step).
+      if constexpr (kMix) {
+        if (((k ^ salt) & 1u) == 0) ci.mix(col[j], int32_t(w * mix), particle_simd::ColorRow::noise(k + salt));
+      }
     }
     const float k = 1.0f / std::max(share * contacts, 1.0f);
     const float wx = ux - k * ax, wy = uy - k * ay;

@@ -16,15 +16,26 @@ namespace tess {
 
 /// Constants of the grain passes, in the solver's half-velocity units.
 struct GrainConstants {
-  float damp = 0.0f;        // approach damping per unit weight
-  float friction = 0.45f;   // Coulomb coefficient
-  float grain = 0.7f;       // grain size, diameters
-  float move = 0.0f;        // overlap (diameters) to the distance each grain moves, m
-  float toVel = 1.0f;       // diameters a step to m/s
-  float share = 0.7f;       // weight of each contact in a grain's mean
-  float gx = 0.0f, gy = 1.0f;  // unit vector of gravity
-  float mix = 0.0f;         // colour mixing per unit weight, in 1/256 (0: none)
-  float solidSpacing = 0.75f, solid = 0.0f;  // solid-group separation
+  /// Coulomb friction coefficient.
+  float friction = 0.45f;
+  /// Grain size, diameters.
+  float grain = 0.7f;
+  /// Overlap (diameters) to the distance each grain moves, m.
+  float move = 0.0f;
+  /// Diameters a step to m/s.
+  float toVel = 1.0f;
+  /// Weight of each contact in a grain's mean.
+  float share = 0.7f;
+  /// Unit vector of gravity.
+  float gx = 0.0f, gy = 1.0f;
+  /// Colour mixing per unit weight, in 1/256.
+  float mix = 0.0f;
+  /// Varies the colour rounding from step to step.
+  uint32_t salt = 0;
+  /// Diameters kept from other groups when one is solid.
+  float solidSpacing = 0.9f;
+  /// Solid overlap (diameters) to velocity.
+  float solid = 0.0f;
 };
 
 /// Applies the grain contacts of every pair to velocities and positions; `support` marks the

@@ -55,9 +55,12 @@ void ParticleGrid::build(ParticleStore& p, float cellSize) {
   rows_ = int32_t(rows);
   const size_t cells = size_t(cols * rows);
 
-  if (key_.size() < size_t(n)) key_.resize(size_t(n));
+  // Buffers grow with room to spare, so that liquid spreading a row at a time does not
+  // reallocate every step.
+  if (key_.size() < size_t(n)) key_.resize(2 * size_t(n));
+  if (start_.capacity() < cells + 1) start_.reserve(2 * (cells + 1));
   start_.assign(cells + 1, 0u);
-  if (cursor_.size() < cells) cursor_.resize(cells);
+  if (cursor_.size() < cells) cursor_.resize(2 * cells);
 
   // Cell keys and the histogram (counted one slot up, so the prefix sum gives starts).
   {
@@ -86,6 +89,8 @@ void ParticleGrid::build(ParticleStore& p, float cellSize) {
 
   // Scatter every field into cell order (a stable sort: the order within a cell is the
   // previous step's order, so a resting liquid writes almost sequentially).
+  // The sorted arrays become the particles' own: they keep the same room for new particles.
+  back_.reserve(std::max(n, p.capacity()));
   back_.resize(n);
   {
     const float* x = p.x.data();

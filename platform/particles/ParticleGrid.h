@@ -17,7 +17,8 @@ struct GridSpan {
 /// Counting-sort grid over the particles' predicted positions.
 class ParticleGrid {
  public:
-  /// Sorts all arrays of `particles` by the cell of each particle's position.
+  /// Sorts all arrays of `particles` by the cell of each particle's position (a stable
+  /// counting sort; the start-of-step positions ox/oy are scratch and are not kept).
   void build(ParticleStore& particles, float cellSize);
 
   /// Columns and rows of the grid.

@@ -77,16 +77,17 @@ class ColorRow {
     }
 #endif
   }
-  /// Moves the two colours toward each other by m/256 of their difference (m at most 128),
-  /// truncating toward zero.
-  void mix(Color& partner, int32_t m) {
+  /// Moves the two colours toward each other by m/256 of their difference (m at most 127).
+  /// The fraction is rounded down after adding `noise` (0..255) in 1/256: a rounding that is
+  /// right on average, so that nearly equal colours still meet instead of stopping a few
+  /// levels apart.
+  void mix(Color& partner, int32_t m, int32_t noise) {
     const uint32_t u = std::bit_cast<uint32_t>(partner);
 #if defined(__SSE2__)
     const __m128i cj = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(u)), _mm_setzero_si128());
-    const __m128i dm = _mm_mullo_epi16(_mm_sub_epi16(cj, base_), _mm_set1_epi16(int16_t(m)));
-    // Arithmetic shift rounds down; adding 255 to negative products first rounds toward zero.
-    const __m128i bias = _mm_and_si128(_mm_srai_epi16(dm, 15), _mm_set1_epi16(255));
-    const __m128i delta = _mm_srai_epi16(_mm_add_epi16(dm, bias), 8);
+    const __m128i mn = _mm_cvtsi32_si128(m | (noise << 16));
+    const __m128i dm = _mm_mullo_epi16(_mm_sub_epi16(cj, base_), _mm_shufflelo_epi16(mn, 0x00));
+    const __m128i delta = _mm_srai_epi16(_mm_add_epi16(dm, _mm_shufflelo_epi16(mn, 0x55)), 8);
     acc_ = _mm_add_epi16(acc_, delta);
     const __m128i nj = _mm_sub_epi16(cj, delta);
     partner = std::bit_cast<Color>(uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(nj, nj))));
@@ -94,13 +95,15 @@ class ColorRow {
     uint32_t r = 0;
     for (int s = 0; s < 4; ++s) {
       const int32_t cj = int32_t((u >> (8 * s)) & 255u);
-      const int32_t delta = ((cj - base_[s]) * m) / 256;
+      const int32_t delta = ((cj - base_[s]) * m + noise) >> 8;
       acc_[s] += delta;
       r |= uint32_t(std::clamp(cj - delta, 0, 255)) << (8 * s);
     }
     partner = std::bit_cast<Color>(r);
 #endif
   }
+  /// The rounding noise of pair k (0..255), with the step's salt already added to k.
+  static int32_t noise(uint32_t saltedK) { return int32_t((saltedK * 2654435761u) >> 24); }
   /// The particle's colour after the row.
   Color result() const {
 #if defined(__SSE2__)

@@ -38,8 +38,11 @@ struct Constants {
   float toVel;         // diameters a step to m/s
   float gx, gy;        // unit vector of gravity
   float mix;           // colour mixing per unit weight, in 1/256
+  uint32_t salt;       // varies the colour rounding from step to step
   float solidSpacing;  // diameters
-  float solid;         // separation error (diameters) to velocity
+  float solidMove;     // solid overlap (diameters) to the distance each particle moves, m
+  float solidPull;     // pull within a solid group per unit weight
+  float solidVisc;     // relative velocity removed per unit weight within a solid group
 };
 
 // One pass over the pairs, particle by particle. Particle i's own velocity is taken as it is at
@@ -64,12 +67,15 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
   const uint32_t* __restrict fl = p.flags.data();
   const uint32_t* __restrict gr = p.group.data();
   const float plateau = c.push.plateau, repulse = c.push.repulse, maxPush = c.push.maxPush;
-  const float damp = c.push.damp, visc = c.visc, friction = c.friction, mix = c.mix;
+  const float damp = c.push.damp, bulk = c.push.bulk, visc = c.visc, friction = c.friction;
+  const float mix = c.mix;
   const float tension = c.tension, tensileVisc = c.tensileVisc;
-  const float spacing = c.solidSpacing, solid = c.solid;
+  const float spacing = c.solidSpacing, solidMove = c.solidMove, solidPull = c.solidPull;
+  const float solidVisc = c.solidVisc;
   const float grain = c.grain, grainMove = c.grainMove, toVel = c.toVel;
   const float rest2 = 0.0025f * toVel * toVel;  // (0.05 diameters a step)²
   const float gx = c.gx, gy = c.gy;
+  const uint32_t salt = c.salt;
 
   constexpr bool kGrains = (M & kModeMixed) != 0;
   const bool upward = kGrains && c.gy > 0.0f;
@@ -106,24 +112,39 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
       // would otherwise fly off. Two grains only touch (below). |vn| − vn is twice the
       // closing speed, written without a branch.
       float h = powder ? 0.0f : (pi + P[j]) * std::min(w, plateau) + repulse * (w * w);
-      h = std::min(h, maxPush) + damp * w * (std::fabs(vn) - vn);
+      h = std::min(h, maxPush) + w * (damp * (std::fabs(vn) - vn) - bulk * vn);
       // Surface tension: tensile particles also pull on each other in proportion to their
       // weight. Against the repulsion (which grows with w²) the pull wins beyond the rest
       // spacing, so a tensile liquid holds together in drops and draws out into strands.
       if (tensile) h -= tension * w;
+      [[maybe_unused]] bool sameSolid = false;
       if constexpr ((M & kModeSolid) != 0) {
         const uint32_t gj = gr[j];
         if (gi != gj && ((gi | gj) & ParticleStore::kSolidBit) != 0) {
-          // Different groups, one of them solid: keep them a spacing apart, inelastically.
-          const float gap = spacing - (1.0f - w);
-          if (gap > 0.0f) h += solid * gap + 0.125f * (std::fabs(vn) - vn);
+          // Different groups, one of them solid: they meet like two solids, a spacing apart.
+          // Closing faster than the gap allows in one step, the excess is taken out (so a
+          // fast block cannot sink into another); closer than the spacing, they are moved
+          // apart (not given speed, which would splash).
+          const float gap = (1.0f - w) - spacing;  // diameters, < 0 when closer
+          h += 0.5f * std::max(-vn - std::max(gap, 0.0f) * toVel, 0.0f);
+          const float move = solidMove * std::max(-gap, 0.0f);
+          px[j] += move * nx;
+          py[j] += move * ny;
+          cxi += move * nx;
+          cyi += move * ny;
+        } else if ((gi & ParticleStore::kSolidBit) != 0) {
+          // Within a solid group: cohesion and thickness, so that the block keeps together
+          // and moves as one instead of drawing out thin arms that others could fold around.
+          h -= solidPull * w;
+          sameSolid = true;
         }
       }
       float dvx = h * nx, dvy = h * ny;
-      if (viscous || tensile) {
+      if (viscous || tensile || sameSolid) {
         // Thick liquid damps relative motion; a tensile one somewhat, so its pull settles
         // into drops instead of ringing.
-        const float k = (viscous ? visc : 0.0f) + (tensile ? tensileVisc : 0.0f);
+        const float k = (viscous ? visc : 0.0f) + (tensile ? tensileVisc : 0.0f) +
+                        (sameSolid ? solidVisc : 0.0f);
         dvx -= k * w * rvx;
         dvy -= k * w * rvy;
       }
@@ -170,13 +191,15 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
         ax += si * dvx;
         ay += si * dvy;
       }
+      // Colours: every other pair a step, at twice the rate (the halves swap each step).
       if constexpr ((M & kModeMix) != 0) {
-        ci.mix(col[j], int32_t(w * mix));
+        if (((k ^ salt) & 1u) == 0) ci.mix(col[j], int32_t(w * mix), particle_simd::ColorRow::noise(k + salt));
       } else if constexpr ((M & kModeMixed) != 0) {
-        if ((fi & fl[j] & kColorMixing) != 0) ci.mix(col[j], int32_t(w * mix));
+        if (((k ^ salt) & 1u) == 0 && (fi & fl[j] & kColorMixing) != 0)
+          ci.mix(col[j], int32_t(w * mix), particle_simd::ColorRow::noise(k + salt));
       }
     }
-    if constexpr (kGrains) {
+    if constexpr (kGrains || (M & kModeSolid) != 0) {
       px[i] -= cxi;
       py[i] -= cyi;
     }
@@ -227,7 +250,9 @@ void ParticleSolver::pressurize(const ParticleStore& p, ParticlePairs& pairs, co
   push_.plateau = t.pressurePlateau;
   push_.repulse = t.repulsion * halfVel;
   push_.maxPush = t.maxPush * halfVel;
-  push_.damp = 0.25f * t.approachDamping * std::clamp(s.damping, 0.0f, 4.0f);
+  const float damping = std::clamp(s.damping, 0.0f, 4.0f);
+  push_.damp = 0.25f * t.approachDamping * damping;
+  push_.bulk = 0.5f * t.bulkDamping * damping;
 }
 
 void ParticleSolver::relax(ParticleStore& p, const ParticlePairs& pairs, const SolverStep& s,
@@ -244,9 +269,13 @@ void ParticleSolver::relax(ParticleStore& p, const ParticlePairs& pairs, const S
   c.toVel = s.diameter / s.dt;
   c.gx = s.gravityX;
   c.gy = s.gravityY;
-  c.mix = std::clamp(t.colorMixing, 0.0f, 0.5f) * 256.0f;
+  // Each pair mixes every other step, at twice the rate.
+  c.mix = std::clamp(2.0f * t.colorMixing, 0.0f, 0.5f) * 254.0f;
+  c.salt = s.salt;
   c.solidSpacing = t.solidSpacing;
-  c.solid = t.solidStiffness * halfVel;
+  c.solidMove = 0.5f * t.solidStiffness * s.diameter;
+  c.solidPull = t.solidCohesion * halfVel;
+  c.solidVisc = 0.5f * t.solidViscosity;
 
   uint32_t mode = 0;
   if (s.flagsAny == s.flagsAll) {
@@ -261,7 +290,6 @@ void ParticleSolver::relax(ParticleStore& p, const ParticlePairs& pairs, const S
   if ((mode & (kModePowder | kModeMixed)) == kModePowder) {
     // Every particle is a grain: the grain passes.
     GrainConstants g;
-    g.damp = push_.damp;
     g.friction = t.powderFriction;
     g.grain = t.grainSize;
     g.move = 0.5f * t.grainStiffness * s.diameter;
@@ -270,8 +298,9 @@ void ParticleSolver::relax(ParticleStore& p, const ParticlePairs& pairs, const S
     g.gx = s.gravityX;
     g.gy = s.gravityY;
     g.mix = c.mix;
+    g.salt = s.salt;
     g.solidSpacing = c.solidSpacing;
-    g.solid = c.solid;
+    g.solid = t.solidStiffness * halfVel;
     relaxGrains(p, pairs, support_.data(), g, (mode & kModeMix) != 0, (mode & kModeSolid) != 0);
     return;
   }

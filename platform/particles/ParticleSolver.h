@@ -7,10 +7,11 @@
 // the two pressures together plus a short-range repulsion, as equal and opposite impulses, so
 // that momentum is conserved. Approaching pairs are damped along their line.
 //
-// The kinds are folded into the same pass over the pairs: viscosity (viscous), friction and no
-// cohesion (powder), cohesion through negative pressure (tensile), colour blending (colour
-// mixing), and the hard separation between a solid group and other particles. When every
-// particle has the same kind, as in the game, the pass is compiled for that kind alone.
+// The kinds are folded into the same pass over the pairs: viscosity (viscous), a pull between
+// neighbours (tensile), colour blending (colour mixing), and the hard separation between a
+// solid group and other particles. When every particle has the same kind, as in the game, the
+// pass is compiled for that kind alone; when every particle is powder, the grain passes of
+// ParticleGrains.h run instead.
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct ParticleTuning {
   float maxPush = 0.1f;
   /// Fraction of a closing speed removed per unit weight at damping 1.
   float approachDamping = 0.5f;
+  /// Fraction of a pair's speed along its line (closing or parting) removed per unit weight at
+  /// damping 1: it calms the slow breathing of a deep pool.
+  float bulkDamping = 0.6f;
   /// Relative velocity removed per unit weight between viscous particles.
   float viscosity = 0.6f;
   /// Most negative pressure of tensile particles.
@@ -56,12 +60,16 @@ struct ParticleTuning {
   float grainStiffness = 0.3f;
   /// A grain's contacts are averaged with this weight each (1: the plain mean).
   float grainShare = 0.7f;
-  /// Colour fraction exchanged per unit weight and step (at most 0.5).
+  /// Colour fraction exchanged per unit weight and step (at most 0.25).
   float colorMixing = 0.25f;
   /// Separation that solid groups keep from other particles, diameters.
-  float solidSpacing = 0.75f;
+  float solidSpacing = 0.9f;
+  /// Pull between particles of one solid group, diameters a step per unit weight.
+  float solidCohesion = 0.08f;
+  /// Relative velocity removed per unit weight between particles of one solid group.
+  float solidViscosity = 0.3f;
   /// Fraction of the solid separation error corrected per step.
-  float solidStiffness = 0.25f;
+  float solidStiffness = 0.35f;
   /// Density weight of a wall next to a particle, in mirror particles.
   float wallWeight = 1.5f;
   /// Distance that particle centres keep from fixture surfaces, diameters.
@@ -72,8 +80,11 @@ struct ParticleTuning {
 
 /// Per-step inputs of the pair pass.
 struct SolverStep {
+  /// Length of the step, s.
   float dt = 1.0f / 60.0f;
+  /// Interaction diameter of the particles, m.
   float diameter = 0.2f;
+  /// The system's damping parameter.
   float damping = 1.0f;
   /// OR and AND of every particle's kind flags this step.
   uint32_t flagsAny = 0, flagsAll = 0;
@@ -81,16 +92,24 @@ struct SolverStep {
   bool anySolid = false;
   /// Unit vector of gravity (zero when there is none).
   float gravityX = 0.0f, gravityY = 1.0f;
+  /// Number of the step, which varies the rounding of colour mixing.
+  uint32_t salt = 0;
 };
 
 /// The pair push in velocity units, halved (each side of a pair takes half): a pair of liquid
 /// particles pushes its ends apart by (P[i] + P[j])·min(w, plateau) + repulse·w², at most
 /// maxPush, plus damp·w·(|vn| − vn) for a closing speed −vn.
 struct PairPush {
+  /// Weight above which the pressure push stops growing.
   float plateau = 0.25f;
+  /// Repulsion per unit of w², m/s.
   float repulse = 0.0f;
+  /// Largest pressure and repulsion push, m/s.
   float maxPush = 0.0f;
+  /// Approach damping per unit weight.
   float damp = 0.0f;
+  /// Plus bulk·w·(−vn): damping of the pair's motion along its line either way.
+  float bulk = 0.0f;
 };
 
 /// Pressure and kinds over the pair list.

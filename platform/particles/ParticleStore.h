@@ -18,13 +18,16 @@ class ParticleStore {
 
   /// Number of particles.
   int32_t size() const { return count_; }
+  /// Number of particles the arrays hold without allocating.
+  int32_t capacity() const { return int32_t(x.capacity()); }
   /// Makes room for n particles so that adding up to n never allocates.
   void reserve(int32_t n);
   /// Sets the number of particles (new ones hold unspecified values).
   void resize(int32_t n);
   /// Appends one particle.
   void push(float px, float py, float pvx, float pvy, uint32_t kind, Color c, uint32_t groupWord);
-  /// Removes the particles whose start-of-step position is inside, keeping the others' order.
+  /// Removes the particles whose position is inside, keeping the others' order; returns how
+  /// many went.
   template <class Inside>
   int32_t eraseIf(Inside inside);
   /// Exchanges all arrays with another store.
@@ -32,7 +35,7 @@ class ParticleStore {
 
   std::vector<float> x, y;      ///< position, m
   std::vector<float> vx, vy;    ///< velocity, m/s
-  std::vector<float> ox, oy;    ///< position at the start of the step (scratch of the step's end)
+  std::vector<float> ox, oy;    ///< start of the step's move (scratch of the fixture sweeps)
   std::vector<uint32_t> flags;  ///< kind flags
   std::vector<Color> color;     ///< RGBA8 colour
   std::vector<uint32_t> group;  ///< group id (0 none) with kSolidBit for solid groups

@@ -5,13 +5,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 
 namespace tess {
 
 namespace {
 
 constexpr int32_t kMaxCountLimit = 1 << 22;
+// Particles live within this distance of the origin, m: far enough for any scene, near enough
+// that no coordinate can overflow.
+constexpr float kReach = 1e6f;
 
 bool finite(float v) { return std::isfinite(v); }
 
@@ -65,6 +67,7 @@ bool ParticleSystem::add(float x, float y, float vx, float vy, uint32_t flags, C
 int32_t ParticleSystem::createParticle(uint32_t flags, float x, float y, float vx, float vy,
                                        Color color) {
   if (!finite(x) || !finite(y) || !finite(vx) || !finite(vy)) return -1;
+  if (!(std::fabs(x) <= kReach) || !(std::fabs(y) <= kReach)) return -1;
   if (!add(x, y, vx, vy, flags, color, 0)) return -1;
   return store_.size() - 1;
 }
@@ -82,6 +85,8 @@ int32_t ParticleSystem::createGroup(const ParticleGroupDef& def) {
   if (!finite(hw) || !finite(hh) || !(hw > 0.0f) || !(hh > 0.0f)) return 0;
   if (!finite(def.center.x) || !finite(def.center.y) || !finite(def.angle) ||
       !finite(def.velocity.x) || !finite(def.velocity.y) || !finite(def.angularVelocity))
+    return 0;
+  if (!(std::fabs(def.center.x) + hw <= kReach) || !(std::fabs(def.center.y) + hh <= kReach))
     return 0;
   if (store_.size() >= maxCount_) return 0;
 
@@ -207,12 +212,12 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   const auto t2 = Clock::now();
 
   BodyStep bs;
-  bs.dt = dt;
   bs.diameter = d;
   bs.wallWeight = tuning_.wallWeight;
   bs.gap = tuning_.wallGap * d;
   bs.particleMass = density_ * d * d;
   bs.margin = 2.0f * d + bs.gap;
+  bs.maxSpeed = vmax;
   const float g = std::sqrt(gravity.x * gravity.x + gravity.y * gravity.y);
   bs.gravityX = g > 0.0f ? gravity.x / g : 0.0f;
   bs.gravityY = g > 0.0f ? gravity.y / g : 0.0f;
@@ -229,20 +234,20 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   ss.flagsAny = any & particle_flags::kKindMask;
   ss.flagsAll = all & particle_flags::kKindMask;
   ss.anySolid = (solid & ParticleStore::kSolidBit) != 0;
+  ss.salt = stepCount_++;
   ss.gravityX = bs.gravityX;
   ss.gravityY = bs.gravityY;
   solver_.pressurize(store_, pairs_, ss, tuning_);
+  const auto t4 = Clock::now();
   // The walls push first, so that what rests on them is known before the pairs pass.
-  const auto t3b = Clock::now();
   if (world != nullptr)
     bodies_.applyPressure(store_, bs, solver_.pressure().data(), solver_.push(),
                           solver_.support().data());
-  const auto t3c = Clock::now();
+  const auto t5 = Clock::now();
   solver_.relax(store_, pairs_, ss, tuning_);
-  const auto t4 = Clock::now();
+  const auto t6 = Clock::now();
 
   // Move with the final velocities, keeping the start of the step for the fixture sweeps.
-  const auto t5 = Clock::now();
   {
     float* x = store_.x.data();
     float* y = store_.y.data();
@@ -262,13 +267,20 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
       vx[i] = ux;
       vy[i] = uy;
       const float px = x[i], py = y[i];
+      float nx = px + ux * dt, ny = py + uy * dt;
+      if (!(std::fabs(nx) <= kReach) || !(std::fabs(ny) <= kReach)) {
+        // At the edge of the world: the particle stops there.
+        nx = px;
+        ny = py;
+        vx[i] = vy[i] = 0.0f;
+      }
       ox[i] = px;
       oy[i] = py;
-      x[i] = px + ux * dt;
-      y[i] = py + uy * dt;
+      x[i] = nx;
+      y[i] = ny;
     }
   }
-  const auto t6 = Clock::now();
+  const auto t7 = Clock::now();
 
   if (world != nullptr) {
     bodies_.collide(store_, grid_, bs);
@@ -276,15 +288,15 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
     stats_.fixtureCount = bodies_.childCount();
     bodies_.clear();
   }
-  const auto t7 = Clock::now();
+  const auto t8 = Clock::now();
   stats_.pairCount = pairs_.count();
   ParticleProfile& pr = stats_.profile;
   pr.sort = ms(t0, t1);
   pr.pairs = ms(t1, t2);
-  pr.solve = ms(t3, t3b) + ms(t3c, t4);
-  pr.bodies = ms(t2, t3) + ms(t3b, t3c) + ms(t6, t7);
-  pr.integrate = ms(t5, t6);
-  pr.step = ms(t0, t7);
+  pr.solve = ms(t3, t4) + ms(t5, t6);
+  pr.bodies = ms(t2, t3) + ms(t4, t5) + ms(t7, t8);
+  pr.integrate = ms(t6, t7);
+  pr.step = ms(t0, t8);
 }
 
 uint64_t ParticleSystem::stateHash() const {

@@ -6,8 +6,10 @@
 // Units are Box2D's (m, s, rad). A step is single-threaded and fully deterministic: the same
 // calls in the same order give bit-identical particles (stateHash() says so).
 //
-// The step runs in phases, each in its own file: grid (counting sort by cell), pairs
-// (neighbours and kernel sums), solver (pressure and kinds), bodies (fixture coupling).
+// A step runs in phases, each in its own file: gravity and the speed limit; the grid (a counting
+// sort by cell); the pairs (neighbours, weights and weight sums); the pressure (solver); the
+// walls' push (bodies); the pass over the pairs for liquids (solver) or grains (grains); the
+// move; and the sweep against the fixtures (bodies). Their times are in stats().profile.
 #include <box2d/b2_math.h>
 
 #include <cstdint>
@@ -33,9 +35,10 @@ class ParticleSystem {
   explicit ParticleSystem(const ParticleSystemDef& def = {});
 
   /// Adds one particle; its index until the next step or deletion, or −1 when the system is
-  /// full or a number is not finite.
+  /// full, a number is not finite or the point lies more than a million metres out.
   int32_t createParticle(uint32_t flags, float x, float y, float vx, float vy, Color color);
-  /// Fills a box or a circle with particles; returns how many were made (fewer when full).
+  /// Fills a box or a circle with particles; returns how many were made (fewer when full,
+  /// none for a shape of no size or with numbers that are not finite).
   int32_t createGroup(const ParticleGroupDef& def);
   /// Deletes every particle inside the axis-aligned box; returns how many.
   int32_t deleteBox(float cx, float cy, float halfWidth, float halfHeight);
@@ -105,6 +108,7 @@ class ParticleSystem {
   float damping_ = 1.0f;
   float gravityScale_ = 1.0f;
   uint32_t nextGroup_ = 1;
+  uint32_t stepCount_ = 0;
 };
 
 }  // namespace tess

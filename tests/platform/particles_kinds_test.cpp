@@ -188,30 +188,37 @@ TEST(ParticleKinds, ViscousLiquidFlowsSlowerThanWater) {
   EXPECT_LT(spread(pf::kViscous | pf::kColorMixing), 0.85f * spread(pf::kColorMixing));
 }
 
-TEST(ParticleKinds, SolidGroupStaysWholeInAPoolWhereAnOrdinaryOneDisperses) {
-  auto drop = [](uint32_t groupFlags) {
-    Tank tank(8.0f);
-    tank.block(pf::kColorMixing, 4.0f, -1.0f, 3.95f, 1.0f, Color::rgb(0x0000FF));
-    tank.run(120);
-    tank.block(0, 4.0f, -4.0f, 0.8f, 0.8f, Color::rgb(0xFF0000), groupFlags);
-    tank.run(240);
-    // Mean distance of the dropped block's particles from their centre.
-    double cx = 0, cy = 0;
-    int n = 0;
-    for (int32_t i = 0; i < tank.ps.count(); ++i) {
-      if (tank.ps.colors()[i].r < 128) continue;
-      cx += tank.ps.positionX()[i];
-      cy += tank.ps.positionY()[i];
-      ++n;
+TEST(ParticleKinds, SolidGroupsKeepOtherParticlesAtBay) {
+  // A block dropped onto another in a tank: particles of two ordinary blocks press as close
+  // as they please, while a solid block keeps every foreign particle at its spacing. Counted:
+  // the closest approach across the two blocks once they have settled.
+  auto closest = [](uint32_t groupFlags) {
+    Tank tank(4.0f);
+    tank.block(0, 2.0f, -0.85f, 1.95f, 0.8f, Color::rgb(0x0000FF), groupFlags);
+    tank.run(60);
+    ParticleGroupDef up;
+    up.groupFlags = groupFlags;
+    up.halfWidth = 1.95f;
+    up.halfHeight = 0.8f;
+    up.center.Set(2.0f, -4.0f);
+    up.velocity.Set(0.0f, 6.0f);
+    up.color = Color::rgb(0xFF0000);
+    tank.ps.createGroup(up);
+    float d = 1e9f;
+    for (int s = 0; s < 300; ++s) {
+      tank.run(1);
+      if (s < 200) continue;
+      for (int32_t i = 0; i < tank.ps.count(); ++i) {
+        if (tank.ps.colors()[i].r < 128) continue;
+        for (int32_t j = 0; j < tank.ps.count(); ++j) {
+          if (tank.ps.colors()[j].r >= 128) continue;
+          d = std::min(d, std::hypot(tank.ps.positionX()[j] - tank.ps.positionX()[i],
+                                     tank.ps.positionY()[j] - tank.ps.positionY()[i]));
+        }
+      }
     }
-    cx /= n;
-    cy /= n;
-    double d = 0;
-    for (int32_t i = 0; i < tank.ps.count(); ++i) {
-      if (tank.ps.colors()[i].r < 128) continue;
-      d += std::hypot(tank.ps.positionX()[i] - cx, tank.ps.positionY()[i] - cy);
-    }
-    return d / n;
+    return d / (2.0f * tank.ps.radius());
   };
-  EXPECT_LT(drop(tess::particle_group_flags::kSolid), 0.8 * drop(0));
+  EXPECT_GT(closest(tess::particle_group_flags::kSolid), 0.7f);
+  EXPECT_LT(closest(0), 0.65f);
 }

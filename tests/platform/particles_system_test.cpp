@@ -65,6 +65,7 @@ TEST(ParticleSystem, CreationStopsAtTheMaximumAndRefusesBadNumbers) {
   EXPECT_EQ(ps.createParticle(0, nan, 0, 0, 0, Color{}), -1);
   EXPECT_EQ(ps.createParticle(0, 0, inf, 0, 0, Color{}), -1);
   EXPECT_EQ(ps.createParticle(0, 0, 0, nan, 0, Color{}), -1);
+  EXPECT_EQ(ps.createParticle(0, 2e6f, 0, 0, 0, Color{}), -1);  // past the world's reach
   EXPECT_EQ(ps.count(), 6);
 
   // A group that does not fit is cut at the maximum, never past it.
@@ -266,4 +267,75 @@ TEST(ParticleSystem, SameInputsGiveBitIdenticalParticles) {
   EXPECT_EQ(a, b);
   EXPECT_NE(a.back(), c.back());
   EXPECT_NE(a.front(), a.back());
+}
+
+TEST(ParticleSystem, AnyMixOfGameOperationsStaysFiniteAndWithinLimits) {
+  // A seeded jumble of what the game can do: every kind and group flag, sources inside
+  // bodies, deletions, parameter changes mid-run, gravity turned every way, moving bodies.
+  b2World world(kGravity);
+  ParticleSystem ps = gameSystem(3000);
+  b2BodyDef gd;
+  b2Body* ground = world.CreateBody(&gd);
+  b2PolygonShape floor;
+  floor.SetAsBox(12.0f, 0.5f, b2Vec2(0, 0.5f), 0.0f);
+  ground->CreateFixture(&floor, 0.0f);
+  b2EdgeShape edge;
+  edge.SetTwoSided(b2Vec2(-6, -3), b2Vec2(2, -1));
+  ground->CreateFixture(&edge, 0.0f);
+  std::vector<b2Body*> bodies;
+  for (int k = 0; k < 4; ++k) {
+    b2BodyDef bd;
+    bd.type = k == 3 ? b2_kinematicBody : b2_dynamicBody;
+    bd.position.Set(-4.0f + 2.5f * float(k), -4.0f);
+    b2Body* b = world.CreateBody(&bd);
+    b2CircleShape c;
+    c.m_radius = 0.6f;
+    b2PolygonShape p;
+    p.SetAsBox(0.7f, 0.4f);
+    b->CreateFixture(k % 2 ? static_cast<b2Shape*>(&c) : static_cast<b2Shape*>(&p), 0.3f + k);
+    if (k == 3) b->SetLinearVelocity(b2Vec2(3.0f, 0.0f));
+    bodies.push_back(b);
+  }
+  uint64_t seed = 12345;
+  auto rnd = [&seed](float lo, float hi) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return lo + (hi - lo) * float(seed >> 40) / float(1 << 24);
+  };
+  const uint32_t kinds[] = {256, 288, 384, 320, 416, 0, 64};
+  b2Vec2 g = kGravity;
+  for (int s = 0; s < 600; ++s) {
+    const uint32_t kind = kinds[s / 60 % 7];
+    if (s % 3 == 0)
+      ps.createParticle(kind, rnd(-5, 5), rnd(-8, -4), rnd(-20, 20), rnd(-20, 20), Color{});
+    if (s % 25 == 0) {
+      ParticleGroupDef def;
+      def.flags = kind;
+      def.groupFlags = s % 50 == 0 ? tess::particle_group_flags::kSolid : 0;
+      def.shape = s % 2 ? ParticleShape::Circle : ParticleShape::Box;
+      def.radius = rnd(0.1f, 1.6f);
+      def.halfWidth = rnd(0.1f, 1.5f);
+      def.halfHeight = rnd(0.1f, 1.5f);
+      def.center = bodies[size_t(s / 25) % bodies.size()]->GetPosition();  // inside a body
+      def.angle = rnd(-3, 3);
+      def.velocity.Set(rnd(-8, 8), rnd(-8, 8));
+      def.angularVelocity = rnd(-2, 2);
+      ps.createGroup(def);
+    }
+    if (s % 40 == 20) ps.deleteCircle(rnd(-5, 5), rnd(-5, 0), rnd(0.2f, 2.0f));
+    if (s % 90 == 45) ps.deleteBox(rnd(-5, 5), rnd(-5, 0), rnd(0.5f, 3.0f), rnd(0.5f, 3.0f));
+    if (s % 100 == 50) {
+      ps.setDensity(rnd(0.01f, 2.0f));
+      ps.setDamping(rnd(0.1f, 2.0f));
+      g.Set(rnd(-10, 10), rnd(-10, 10));
+      world.SetGravity(g);
+    }
+    if (s == 300) ps.setRadius(0.25f);
+    world.Step(kDt, 8, 3);
+    ps.step(kDt, &world, g);
+    ASSERT_LE(ps.count(), ps.maxCount());
+    ASSERT_TRUE(allFinite(ps)) << "step " << s;
+    ASSERT_LE(maxSpeed(ps), 2.0f * ps.radius() / kDt + 1e-3f) << "step " << s;
+    for (const b2Body* b : bodies) ASSERT_TRUE(std::isfinite(b->GetPosition().x) && std::isfinite(b->GetLinearVelocity().y));
+  }
+  EXPECT_GT(ps.count(), 100);
 }
