@@ -215,7 +215,7 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   bs.diameter = d;
   bs.wallWeight = tuning_.wallWeight;
   bs.gap = tuning_.wallGap * d;
-  bs.particleMass = density_ * d * d;
+  bs.particleMass = particleMass();
   bs.margin = 2.0f * d + bs.gap;
   bs.maxSpeed = vmax;
   const float g = std::sqrt(gravity.x * gravity.x + gravity.y * gravity.y);

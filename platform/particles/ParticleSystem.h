@@ -10,6 +10,7 @@
 // sort by cell); the pairs (neighbours, weights and weight sums); the pressure (solver); the
 // walls' push (bodies); the pass over the pairs for liquids (solver) or grains (grains); the
 // move; and the sweep against the fixtures (bodies). Their times are in stats().profile.
+#include <algorithm>
 #include <box2d/b2_math.h>
 
 #include <cstdint>
@@ -67,6 +68,10 @@ class ParticleSystem {
   void setDamping(float d);
   /// Multiplier of the gravity passed to step().
   float gravityScale() const { return gravityScale_; }
+  /// Mass of one particle as bodies meet it: density x diameter squared. The gravity scale slows
+  /// the liquid's fall but does not make it lighter, so a body floats when it is lighter than the
+  /// liquid itself (a boat of density 0.5 rides on it), not only when lighter than half of it.
+  float particleMass() const { return density_ * 4.0f * radius_ * radius_ / std::max(gravityScale_, 0.05f); }
   /// Sets the gravity multiplier; a value that is not finite is ignored.
   void setGravityScale(float s);
 

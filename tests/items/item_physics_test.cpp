@@ -140,10 +140,11 @@ TEST_F(ItemPhysics, ABoatFloatsOnAPoolAndAHeavyBoxSinksToTheFloor) {
   RecordProperty("boat_draught_px", int(std::lround(draught)));
   RecordProperty("boat_height_px", int(std::lround(b.h)));
   RecordProperty("pool_depth_px", int(std::lround(basin.floorTop - surface)));
-  // The boat floats: its keel under the surface, clear of the floor, its top at the surface.
+  // The boat floats: its keel under the surface, clear of the floor, and it rides on the
+  // liquid with at least a quarter of its height above the surface.
   EXPECT_GT(draught, 5);
   EXPECT_LT(b.y + b.h, basin.floorTop - 20);
-  EXPECT_LT(b.y, surface + 0.15f * b.h);
+  EXPECT_LT(b.y, surface - 0.25f * b.h);
   // The box has sunk to the floor and rests on it, not in it.
   EXPECT_LT(boxMoving, 600) << "the box never came to rest";
   EXPECT_NEAR(x.y + x.h, basin.floorTop, 1.5f);

@@ -188,7 +188,7 @@ TEST(ParticleBodies, ParticleAndBodyImpulsesAreEqualAndOpposite) {
   b2PolygonShape s;
   s.SetAsBox(0.5f, 0.5f);
   body->CreateFixture(&s, 1.0f);
-  const float mp = ps.density() * 4.0f * ps.radius() * ps.radius();
+  const float mp = ps.particleMass();
   auto momentum = [&] {
     b2Vec2 m = body->GetMass() * body->GetLinearVelocity();
     for (int32_t i = 0; i < ps.count(); ++i) m += mp * b2Vec2(ps.velocityX()[i], ps.velocityY()[i]);
