@@ -100,6 +100,7 @@ void ParticleGrid::build(ParticleStore& p, float cellSize) {
     const uint32_t* fl = p.flags.data();
     const Color* co = p.color.data();
     const uint32_t* gr = p.group.data();
+    const uint8_t* ag = p.age.data();
     float* bx = back_.x.data();
     float* by = back_.y.data();
     float* bvx = back_.vx.data();
@@ -107,6 +108,7 @@ void ParticleGrid::build(ParticleStore& p, float cellSize) {
     uint32_t* bfl = back_.flags.data();
     Color* bco = back_.color.data();
     uint32_t* bgr = back_.group.data();
+    uint8_t* bag = back_.age.data();
     const uint32_t* key = key_.data();
     uint32_t* cur = cursor_.data();
     for (int32_t i = 0; i < n; ++i) {
@@ -118,9 +120,14 @@ void ParticleGrid::build(ParticleStore& p, float cellSize) {
       bfl[d] = fl[i];
       bco[d] = co[i];
       bgr[d] = gr[i];
+      bag[d] = ag[i];
     }
   }
   p.swap(back_);
+  // Where the step starts: the fixture sweeps run from here, so that whatever moves a
+  // particle during the step (the pair pass as well as its velocity) is swept.
+  std::copy_n(p.x.begin(), n, p.ox.begin());
+  std::copy_n(p.y.begin(), n, p.oy.begin());
 }
 
 GridSpan ParticleGrid::span(float x0, float y0, float x1, float y1) const {

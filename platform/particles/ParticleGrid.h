@@ -18,7 +18,7 @@ struct GridSpan {
 class ParticleGrid {
  public:
   /// Sorts all arrays of `particles` by the cell of each particle's position (a stable
-  /// counting sort; the start-of-step positions ox/oy are scratch and are not kept).
+  /// counting sort) and sets the start-of-step positions ox/oy to the sorted positions.
   void build(ParticleStore& particles, float cellSize);
 
   /// Columns and rows of the grid.

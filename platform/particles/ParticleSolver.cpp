@@ -24,6 +24,7 @@ enum Mode : uint32_t {
   kModeSolid = 8,
   kModeMixed = 16,
   kModeTensile = 32,
+  kModeYoung = 64,
 };
 
 // Everything the pass needs, in half-velocity units (each side of a pair takes half).
@@ -36,6 +37,7 @@ struct Constants {
   float grain;         // size of a grain, diameters
   float grainMove;     // grain overlap (diameters) to the distance each grain moves, m
   float toVel;         // diameters a step to m/s
+  float dt;            // length of the step, s
   float gx, gy;        // unit vector of gravity
   float mix;           // colour mixing per unit weight, in 1/256
   uint32_t salt;       // varies the colour rounding from step to step
@@ -52,7 +54,7 @@ struct Constants {
 // contacts among its pairs behave as in the grain passes (see ParticleGrains.h).
 template <uint32_t M>
 void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restrict P,
-              uint8_t* __restrict support, const Constants& c) {
+              const float* __restrict mature, uint8_t* __restrict support, const Constants& c) {
   const int32_t n = p.size();
   const uint32_t* __restrict row = pairs.rowStart();
   const uint32_t* __restrict oth = pairs.other();
@@ -76,6 +78,7 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
   const float rest2 = 0.0025f * toVel * toVel;  // (0.05 diameters a step)²
   const float gx = c.gx, gy = c.gy;
   const uint32_t salt = c.salt;
+  const float dt = c.dt;
 
   constexpr bool kGrains = (M & kModeMixed) != 0;
   const bool upward = kGrains && c.gy > 0.0f;
@@ -86,6 +89,7 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
     constexpr bool kSequential = kGrains;
     float ux = vx[i], uy = vy[i];
     const float pi = P[i];
+    [[maybe_unused]] const float mi = (M & kModeYoung) ? mature[i] : 1.0f;
     float ax = 0.0f, ay = 0.0f;
     [[maybe_unused]] float cxi = 0.0f, cyi = 0.0f;
     particle_simd::ColorRow ci(col[i]);
@@ -112,11 +116,23 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
       // would otherwise fly off. Two grains only touch (below). |vn| − vn is twice the
       // closing speed, written without a branch.
       float h = powder ? 0.0f : (pi + P[j]) * std::min(w, plateau) + repulse * (w * w);
-      h = std::min(h, maxPush) + w * (damp * (std::fabs(vn) - vn) - bulk * vn);
+      h = std::min(h, maxPush);
       // Surface tension: tensile particles also pull on each other in proportion to their
       // weight. Against the repulsion (which grows with w²) the pull wins beyond the rest
       // spacing, so a tensile liquid holds together in drops and draws out into strands.
       if (tensile) h -= tension * w;
+      if constexpr ((M & kModeYoung) != 0) {
+        // Between newcomers, the push (or pull) moves the pair by what it would travel in a
+        // step (see the header).
+        const float m = std::min(mi, mature[j]);
+        const float move = (h - m * h) * dt;
+        px[j] += move * nx;
+        py[j] += move * ny;
+        cxi += move * nx;
+        cyi += move * ny;
+        h *= m;
+      }
+      h += w * (damp * (std::fabs(vn) - vn) - bulk * vn);
       [[maybe_unused]] bool sameSolid = false;
       if constexpr ((M & kModeSolid) != 0) {
         const uint32_t gj = gr[j];
@@ -199,7 +215,7 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
           ci.mix(col[j], int32_t(w * mix), particle_simd::ColorRow::noise(k + salt));
       }
     }
-    if constexpr (kGrains || (M & kModeSolid) != 0) {
+    if constexpr (kGrains || (M & (kModeSolid | kModeYoung)) != 0) {
       px[i] -= cxi;
       py[i] -= cyi;
     }
@@ -214,8 +230,8 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
   }
 }
 
-using PassFn = void (*)(ParticleStore&, const ParticlePairs&, const float*, uint8_t*,
-                        const Constants&);
+using PassFn = void (*)(ParticleStore&, const ParticlePairs&, const float*, const float*,
+                        uint8_t*, const Constants&);
 
 template <uint32_t... Ms>
 constexpr auto makeTable(std::integer_sequence<uint32_t, Ms...>) {
@@ -247,6 +263,13 @@ void ParticleSolver::pressurize(const ParticleStore& p, ParticlePairs& pairs, co
     const float lo = (f & kTensile) != 0 ? coh : liquid;
     P[i] = (f & kPowder) != 0 ? 0.0f : k * std::clamp(rho[i] - r0, lo, pmax);
   }
+  if (s.anyYoung) {
+    // How far each particle has come from a newcomer (0) to an ordinary particle (1).
+    if (mature_.size() < size_t(n)) mature_.resize(size_t(n));
+    const uint8_t* age = p.age.data();
+    constexpr float inv = 1.0f / float(ParticleStore::kMatureAge);
+    for (int32_t i = 0; i < n; ++i) mature_[i] = float(age[i]) * inv;
+  }
   push_.plateau = t.pressurePlateau;
   push_.repulse = t.repulsion * halfVel;
   push_.maxPush = t.maxPush * halfVel;
@@ -267,6 +290,7 @@ void ParticleSolver::relax(ParticleStore& p, const ParticlePairs& pairs, const S
   c.grain = t.grainSize;
   c.grainMove = 0.5f * t.grainStiffness * s.diameter;
   c.toVel = s.diameter / s.dt;
+  c.dt = s.dt;
   c.gx = s.gravityX;
   c.gy = s.gravityY;
   // Each pair mixes every other step, at twice the rate.
@@ -287,6 +311,7 @@ void ParticleSolver::relax(ParticleStore& p, const ParticlePairs& pairs, const S
     mode |= kModeMixed;
   }
   if (s.anySolid) mode |= kModeSolid;
+  if (s.anyYoung) mode |= kModeYoung;
   if ((mode & (kModePowder | kModeMixed)) == kModePowder) {
     // Every particle is a grain: the grain passes.
     GrainConstants g;
@@ -304,8 +329,8 @@ void ParticleSolver::relax(ParticleStore& p, const ParticlePairs& pairs, const S
     relaxGrains(p, pairs, support_.data(), g, (mode & kModeMix) != 0, (mode & kModeSolid) != 0);
     return;
   }
-  static constexpr auto table = makeTable(std::make_integer_sequence<uint32_t, 64>{});
-  table[mode](p, pairs, pressure_.data(), support_.data(), c);
+  static constexpr auto table = makeTable(std::make_integer_sequence<uint32_t, 128>{});
+  table[mode](p, pairs, pressure_.data(), mature_.data(), support_.data(), c);
 }
 
 }  // namespace tess

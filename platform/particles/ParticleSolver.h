@@ -7,6 +7,11 @@
 // the two pressures together plus a short-range repulsion, as equal and opposite impulses, so
 // that momentum is conserved. Approaching pairs are damped along their line.
 //
+// A newcomer's pushes move it and its neighbours apart instead of setting them moving, more
+// so the younger it is: a source makes particles on top of the ones before, and pushes as
+// velocities would throw the stream about as spray, where it should swell into a thick jet.
+// Over ParticleStore::kMatureAge steps the pushes turn into ordinary impulses.
+//
 // The kinds are folded into the same pass over the pairs: viscosity (viscous), a pull between
 // neighbours (tensile), colour blending (colour mixing), and the hard separation between a
 // solid group and other particles. When every particle has the same kind, as in the game, the
@@ -90,6 +95,8 @@ struct SolverStep {
   uint32_t flagsAny = 0, flagsAll = 0;
   /// True when some particle belongs to a solid group.
   bool anySolid = false;
+  /// True when some particle is a newcomer (younger than ParticleStore::kMatureAge).
+  bool anyYoung = false;
   /// Unit vector of gravity (zero when there is none).
   float gravityX = 0.0f, gravityY = 1.0f;
   /// Number of the step, which varies the rounding of colour mixing.
@@ -132,6 +139,7 @@ class ParticleSolver {
 
  private:
   std::vector<float> pressure_;
+  std::vector<float> mature_;
   std::vector<uint8_t> support_;
   PairPush push_;
 };

@@ -14,6 +14,7 @@ void ParticleStore::reserve(int32_t n) {
   flags.reserve(s);
   color.reserve(s);
   group.reserve(s);
+  age.reserve(s);
 }
 
 void ParticleStore::resize(int32_t n) {
@@ -28,6 +29,7 @@ void ParticleStore::resize(int32_t n) {
   flags.resize(s);
   color.resize(s);
   group.resize(s);
+  age.resize(s);
   count_ = n;
 }
 
@@ -42,6 +44,7 @@ void ParticleStore::push(float px, float py, float pvx, float pvy, uint32_t kind
   flags.push_back(kind);
   color.push_back(c);
   group.push_back(groupWord);
+  age.push_back(0);
   ++count_;
 }
 
@@ -55,6 +58,7 @@ void ParticleStore::swap(ParticleStore& other) {
   flags.swap(other.flags);
   color.swap(other.color);
   group.swap(other.group);
+  age.swap(other.age);
   std::swap(count_, other.count_);
 }
 

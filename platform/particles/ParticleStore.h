@@ -15,6 +15,8 @@ class ParticleStore {
  public:
   /// Group word bit marking a member of a solid group.
   static constexpr uint32_t kSolidBit = 0x80000000u;
+  /// Age at which a particle stops counting as a newcomer, steps (ages stop counting there).
+  static constexpr uint8_t kMatureAge = 32;
 
   /// Number of particles.
   int32_t size() const { return count_; }
@@ -35,10 +37,11 @@ class ParticleStore {
 
   std::vector<float> x, y;      ///< position, m
   std::vector<float> vx, vy;    ///< velocity, m/s
-  std::vector<float> ox, oy;    ///< start of the step's move (scratch of the fixture sweeps)
+  std::vector<float> ox, oy;    ///< position at the start of the step (where the fixture sweeps begin)
   std::vector<uint32_t> flags;  ///< kind flags
   std::vector<Color> color;     ///< RGBA8 colour
   std::vector<uint32_t> group;  ///< group id (0 none) with kSolidBit for solid groups
+  std::vector<uint8_t> age;     ///< steps lived, up to kMatureAge
 
  private:
   int32_t count_ = 0;
@@ -57,6 +60,7 @@ int32_t ParticleStore::eraseIf(Inside inside) {
       flags[out] = flags[i];
       color[out] = color[i];
       group[out] = group[i];
+      age[out] = age[i];
     }
     ++out;
   }

@@ -61,6 +61,7 @@ bool ParticleSystem::add(float x, float y, float vx, float vy, uint32_t flags, C
                          uint32_t group) {
   if (store_.size() >= maxCount_) return false;
   store_.push(x, y, vx, vy, flags, c, group);
+  sinceBirth_ = 0;
   return true;
 }
 
@@ -184,6 +185,13 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
 
   // Gravity and the speed limit; note which kinds and groups take part this step.
   uint32_t any = 0, all = ~0u, solid = 0;
+  // Newcomers grow up a step (ages stop at the mature age).
+  const bool young = sinceBirth_ < ParticleStore::kMatureAge;
+  if (young) {
+    ++sinceBirth_;
+    uint8_t* age = store_.age.data();
+    for (int32_t i = 0; i < n; ++i) age[i] = uint8_t(age[i] + uint8_t(age[i] < ParticleStore::kMatureAge));
+  }
   {
     const float gx = gravity.x * gravityScale_ * dt, gy = gravity.y * gravityScale_ * dt;
     float* vx = store_.vx.data();
@@ -234,6 +242,7 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   ss.flagsAny = any & particle_flags::kKindMask;
   ss.flagsAll = all & particle_flags::kKindMask;
   ss.anySolid = (solid & ParticleStore::kSolidBit) != 0;
+  ss.anyYoung = young;
   ss.salt = stepCount_++;
   ss.gravityX = bs.gravityX;
   ss.gravityY = bs.gravityY;
@@ -247,14 +256,12 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   solver_.relax(store_, pairs_, ss, tuning_);
   const auto t6 = Clock::now();
 
-  // Move with the final velocities, keeping the start of the step for the fixture sweeps.
+  // Move with the final velocities (the grid kept the start of the step for the sweeps).
   {
     float* x = store_.x.data();
     float* y = store_.y.data();
     float* vx = store_.vx.data();
     float* vy = store_.vy.data();
-    float* ox = store_.ox.data();
-    float* oy = store_.oy.data();
     for (int32_t i = 0; i < n; ++i) {
       float ux = vx[i], uy = vy[i];
       const float s2 = ux * ux + uy * uy;
@@ -274,8 +281,6 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
         ny = py;
         vx[i] = vy[i] = 0.0f;
       }
-      ox[i] = px;
-      oy[i] = py;
       x[i] = nx;
       y[i] = ny;
     }
@@ -311,6 +316,7 @@ uint64_t ParticleSystem::stateHash() const {
   h = hashBytes(h, store_.flags.data(), len * sizeof(uint32_t));
   h = hashBytes(h, store_.color.data(), len * sizeof(Color));
   h = hashBytes(h, store_.group.data(), len * sizeof(uint32_t));
+  h = hashBytes(h, store_.age.data(), len * sizeof(uint8_t));
   return h;
 }
 

@@ -114,6 +114,9 @@ class ParticleSystem {
   float gravityScale_ = 1.0f;
   uint32_t nextGroup_ = 1;
   uint32_t stepCount_ = 0;
+  // Steps since a particle was last made (capped): none is a newcomer once it reaches the
+  // mature age, so the ages need no counting then.
+  uint32_t sinceBirth_ = ParticleStore::kMatureAge;
 };
 
 }  // namespace tess

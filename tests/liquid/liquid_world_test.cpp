@@ -178,39 +178,48 @@ TEST_F(Liquid, DeletionByRegionIsExact) {
 TEST_F(Liquid, SolidGroupsStayApartWhereOrdinaryOnesMix) {
   // A block dropped into a pool, as rain drops its blocks: an ordinary block runs into the pool,
   // a solid one keeps a clean border with it. A particle whose three nearest neighbours all
-  // belong to the other body of liquid has passed into it.
+  // belong to the other body of liquid, with that body also above it, has passed into it (a
+  // splashed drop sitting on top of the other body has not). Drops from a few heights, since
+  // where an ordinary block folds in varies with the splash.
   physics.setGravity({0, 10});
   basin();
-  auto drop = [&](uint32_t groupFlags) {
+  auto drop = [&](uint32_t groupFlags, float height) {
     liquid.clear();
     liquid.createGroup({0, 0, 300, 900, 0, 0, 0, 0, colors::red, 1, LiquidShape::box(290, 95)});
     steps(60);
-    liquid.createGroup({0, groupFlags, 300, 650, 0, 0, 300, 0, colors::cyan, 1, LiquidShape::box(80, 60)});
+    liquid.createGroup({0, groupFlags, 300, height, 0, 0, 300, 0, colors::cyan, 1, LiquidShape::box(80, 60)});
     steps(240);
     int enclosed = 0;
     for (int i = 0; i < liquid.count(); ++i) {
       float best[3] = {1e9f, 1e9f, 1e9f};
       bool other[3] = {false, false, false};
+      bool covered = false;
       const Vec2 a = liquid.position(i);
       for (int j = 0; j < liquid.count(); ++j) {
         if (j == i) continue;
         const Vec2 b = liquid.position(j);
+        const bool foreign = liquid.color(j) != liquid.color(i);
+        if (foreign && b.y < a.y - 9.0f && std::fabs(b.x - a.x) < 18.0f) covered = true;
         const float d = std::hypot(a.x - b.x, a.y - b.y);
         for (int k = 0; k < 3; ++k)
           if (d < best[k]) {
             for (int m = 2; m > k; --m) best[m] = best[m - 1], other[m] = other[m - 1];
             best[k] = d;
-            other[k] = liquid.color(j) != liquid.color(i);
+            other[k] = foreign;
             break;
           }
       }
-      enclosed += other[0] && other[1] && other[2];
+      enclosed += other[0] && other[1] && other[2] && covered;
     }
     return enclosed;
   };
-  const int ordinary = drop(0);
-  EXPECT_GT(ordinary, 3) << "ordinary blocks mix";
-  EXPECT_EQ(drop(1), 0) << "a solid block lets nothing in and leaks nothing out (an ordinary one: " << ordinary << ")";
+  int ordinary = 0;
+  for (const float height : {500.0f, 600.0f, 700.0f}) {
+    ordinary += drop(0, height);
+    EXPECT_EQ(drop(1, height), 0) << "a solid block dropped from " << height
+                                  << " lets nothing in and leaks nothing out";
+  }
+  EXPECT_GT(ordinary, 9) << "ordinary blocks mix";
 }
 
 TEST_F(Liquid, ParticlesStayOutOfAStaticBoxAndAThinEdgeAtTopSpeed) {

@@ -339,3 +339,49 @@ TEST(ParticleSystem, AnyMixOfGameOperationsStaysFiniteAndWithinLimits) {
   }
   EXPECT_GT(ps.count(), 100);
 }
+
+TEST(ParticleSystem, SlowJetsOfOverlappingNewcomersStayJets) {
+  // A source emitting a particle every other step at a few m/s makes each newcomer deep inside
+  // the one before. They must part gently into a stream, not burst into spray: no particle
+  // much faster than gravity alone makes the oldest one, none climbing above the nozzle.
+  // A glue jet (tensile) fast enough to draw out holds together as one strand (a slower one
+  // drips).
+  struct Case {
+    uint32_t flags;
+    float speed;  // m/s
+    bool strand;
+  };
+  for (const Case c : {Case{256, 1.0f, false}, Case{256, 3.0f, false}, Case{256, 6.0f, false},
+                       Case{384, 2.0f, false}, Case{384, 5.0f, true}}) {
+    ParticleSystem ps = gameSystem();
+    const float d = 2.0f * ps.radius();
+    const float g = kGravity.y * ps.gravityScale();
+    float fastest = 0.0f, highest = 0.0f;
+    for (int32_t s = 0; s < 200; ++s) {
+      if (s % 2 == 0) ps.createParticle(c.flags, 0.0f, 0.0f, c.speed, 0.0f, Color{});
+      ps.step(kDt, nullptr, kGravity);
+      const float t = float(s + 1) * kDt;
+      fastest = std::max(fastest, maxSpeed(ps) - std::hypot(c.speed, g * t));
+      for (int32_t i = 0; i < ps.count(); ++i) highest = std::max(highest, -ps.positionY()[i]);
+      if (s == 59 && c.strand) {
+        // One strand: every particle linked to the first through neighbours closer than d.
+        const int32_t n = ps.count();
+        std::vector<int32_t> reached{0};
+        std::vector<bool> seen(size_t(n), false);
+        seen[0] = true;
+        for (size_t k = 0; k < reached.size(); ++k)
+          for (int32_t j = 0; j < n; ++j) {
+            const int32_t i = reached[k];
+            if (!seen[size_t(j)] && std::hypot(ps.positionX()[i] - ps.positionX()[j],
+                                               ps.positionY()[i] - ps.positionY()[j]) < d) {
+              seen[size_t(j)] = true;
+              reached.push_back(j);
+            }
+          }
+        EXPECT_EQ(int32_t(reached.size()), n) << "glue jet at " << c.speed << " m/s breaks up";
+      }
+    }
+    EXPECT_LT(fastest, 3.0f) << "flags " << c.flags << " at " << c.speed << " m/s";
+    EXPECT_LT(highest, 2.0f * d) << "flags " << c.flags << " at " << c.speed << " m/s";
+  }
+}
