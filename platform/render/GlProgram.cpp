@@ -20,6 +20,22 @@ void main() {
 }
 )";
 
+const char* kInstancedVertex = R"(
+in vec2 a_pos;
+in vec4 a_color;
+uniform mat4 u_proj;
+uniform vec4 u_quad;
+uniform vec4 u_uv;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+  v_uv = mix(u_uv.xy, u_uv.zw, corner);
+  v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+  gl_Position = u_proj * vec4(a_pos + u_quad.xy + corner * u_quad.zw, 0.0, 1.0);
+}
+)";
+
 const char* kDefaultFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
@@ -107,6 +123,10 @@ std::unique_ptr<GlProgram> GlProgram::build(const std::string& vertex, const std
 
 std::unique_ptr<GlProgram> GlProgram::buildDefault(bool es, std::string& error) {
   return build(kDefaultVertex, kDefaultFragment, es, error);
+}
+
+std::unique_ptr<GlProgram> GlProgram::buildInstanced(bool es, std::string& error) {
+  return build(kInstancedVertex, kDefaultFragment, es, error);
 }
 
 GlProgram::~GlProgram() {

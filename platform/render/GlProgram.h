@@ -21,6 +21,10 @@ class GlProgram {
                                           std::string& error);
   /// The renderer's own program: texture times premultiplied vertex colour.
   static std::unique_ptr<GlProgram> buildDefault(bool es, std::string& error);
+  /// The default program for instanced quads: each instance gives a_pos (the point) and
+  /// a_color; u_quad (left, top, width, height around the point) and u_uv (u0, v0, u1, v1)
+  /// place the four corners of a triangle strip.
+  static std::unique_ptr<GlProgram> buildInstanced(bool es, std::string& error);
   ~GlProgram();
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;

@@ -69,6 +69,27 @@ GlRenderer::GlRenderer(ImageStore& images, Fonts& fonts) : RendererBase(images, 
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboBytes_), nullptr, GL_STREAM_DRAW);
   setupAttributes();
 
+  instanced_ = GlProgram::buildInstanced(es_, error);
+  if (instanced_) {
+    glGenVertexArrays(1, &instVao_);
+    glGenBuffers(1, &instVbo_);
+    glBindVertexArray(instVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
+    instBytes_ = 64 * 1024;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instBytes_), nullptr, GL_STREAM_DRAW);
+    glEnableVertexAttribArray(GlProgram::kPos);
+    glEnableVertexAttribArray(GlProgram::kColor);
+    glVertexAttribPointer(GlProgram::kPos, 2, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<const void*>(offsetof(Instance, x)));
+    glVertexAttribPointer(GlProgram::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Instance),
+                          reinterpret_cast<const void*>(offsetof(Instance, color)));
+    glVertexAttribDivisor(GlProgram::kPos, 1);
+    glVertexAttribDivisor(GlProgram::kColor, 1);
+    glBindVertexArray(vao_);
+  } else {
+    debugLog("render: instanced sprites unavailable: " + error);
+  }
+
   const uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
@@ -95,6 +116,9 @@ GlRenderer::~GlRenderer() {
   if (winFbo_) glDeleteFramebuffers(1, &winFbo_);
   if (winRbo_) glDeleteRenderbuffers(1, &winRbo_);
   if (white_) glDeleteTextures(1, &white_);
+  instanced_.reset();
+  if (instVbo_) glDeleteBuffers(1, &instVbo_);
+  if (instVao_) glDeleteVertexArrays(1, &instVao_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
@@ -274,6 +298,41 @@ void GlRenderer::flushBatch(const TexRef& tex, const std::vector<Vertex>& verts)
   glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), verts.data());
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts.size()));
   ++stats_.drawCalls;
+}
+
+bool GlRenderer::onSpriteBatch(const TexRef& tex, const float uv[4], const float quad[4], const float* xy,
+                               const Color* tints, int count) {
+  static_assert(sizeof(Instance) == 12, "an instance is uploaded as it is: 2 floats and 4 bytes");
+  // A program chosen by the game draws with its own vertex stage: leave those to the batch.
+  if (!ok_ || !instanced_ || shader_ != kNone) return false;
+  Destination d = destination();
+  if (!d.valid) return true;
+  GLuint texName = resolve(tex);
+  if (!texName) return true;
+  if (instances_.size() < size_t(count)) instances_.resize(size_t(count));
+  for (int i = 0; i < count; ++i)
+    instances_[size_t(i)] = Instance{xy[2 * i], xy[2 * i + 1], tints ? tints[i] : colors::white};
+
+  bindDestination(d);
+  GlProgram& p = *instanced_;
+  glUseProgram(p.id());
+  float proj[16];
+  ortho(d.view, proj);
+  p.setProjection(proj);
+  p.setUniform("u_quad", quad, 4);
+  p.setUniform("u_uv", uv, 4);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texName);
+  glBindVertexArray(instVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
+  const size_t bytes = size_t(count) * sizeof(Instance);
+  while (instBytes_ < bytes) instBytes_ *= 2;
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instBytes_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(count));
+  glBindVertexArray(vao_);
+  ++stats_.drawCalls;
+  return true;
 }
 
 void GlRenderer::onClear(const Destination& d, Color c) {

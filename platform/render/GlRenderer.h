@@ -1,7 +1,7 @@
 #pragma once
 // The OpenGL backend: GL 3.3 core (GLSL kept to the GLSL ES 3.00 subset). It draws the batches
 // that RendererBase builds: one dynamic vertex buffer, one draw call per run of equal texture
-// and program. Every texture holds premultiplied alpha. Every destination, the window
+// and program; sprite batches (liquid drops) are drawn as instanced quads. Every texture holds premultiplied alpha. Every destination, the window
 // included, is a framebuffer object whose row 0 is the top row, so images, targets and text
 // share one texture orientation; the window's framebuffer object is copied (flipped) to the
 // screen at the end of the frame and is what readPixels reads.
@@ -57,6 +57,9 @@ class GlRenderer final : public RendererBase {
   void onStaticCreated(BufferId b, const Vertex* v, int count) override;
   void onStaticFreed(BufferId b) override;
   void onStaticDraw(BufferId b, const TexRef& tex, float x, float y, float angle) override;
+  /// Instanced quads: one point and one tint an instance (12 bytes instead of six vertices).
+  bool onSpriteBatch(const TexRef& tex, const float uv[4], const float quad[4], const float* xy,
+                     const Color* tints, int count) override;
 
  private:
   struct ImageTex {
@@ -66,6 +69,10 @@ class GlRenderer final : public RendererBase {
   };
   struct TargetGl {
     GLuint tex = 0, fbo = 0;
+  };
+  struct Instance {
+    float x, y;
+    Color color;
   };
   struct StaticGl {
     GLuint vao = 0, vbo = 0;
@@ -89,6 +96,10 @@ class GlRenderer final : public RendererBase {
   int winFboW_ = 0, winFboH_ = 0;
 
   std::unique_ptr<GlProgram> default_;
+  std::unique_ptr<GlProgram> instanced_;  // null when it did not build: batches use vertices
+  GLuint instVao_ = 0, instVbo_ = 0;
+  size_t instBytes_ = 0;
+  std::vector<Instance> instances_;
   std::vector<std::unique_ptr<GlProgram>> programs_;
   ShaderId shader_ = kNone;
 

@@ -387,6 +387,11 @@ void RendererBase::drawSpriteBatch(ImageId img, int frame, const float* xy, cons
                     float(im.frameH) / float(im.height)};
   float left = -im.xorigin * scale, top = -im.yorigin * scale;
   float w = float(im.frameW) * scale, h = float(im.frameH) * scale;
+  stats_.sprites += count;
+  const float uvs[4] = {uv.u0, uv.v0, uv.u1, uv.v1};
+  const float quad[4] = {left, top, w, h};
+  breakBatch();
+  if (onSpriteBatch(tex, uvs, quad, xy, tints, count)) return;
   std::vector<Vertex>& out = batchFor(tex);
   out.reserve(out.size() + size_t(count) * 6);
   for (int i = 0; i < count; ++i) {
@@ -395,7 +400,6 @@ void RendererBase::drawSpriteBatch(ImageId img, int frame, const float* xy, cons
                        {px + left, py + top + h}};
     shapes::appendQuad(out, q, uv, tints ? tints[i] : colors::white);
   }
-  stats_.sprites += count;
 }
 
 BufferId RendererBase::createStaticBuffer(const Vertex* v, int count) {

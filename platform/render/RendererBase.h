@@ -139,6 +139,15 @@ class RendererBase : public Renderer {
   virtual void onStaticCreated(BufferId b, const Vertex* v, int count) = 0;
   virtual void onStaticFreed(BufferId b) = 0;
   virtual void onStaticDraw(BufferId b, const TexRef& tex, float x, float y, float angle) = 0;
+  /// One quad of `quad` (left, top, width, height around each point) with the texture
+  /// rectangle `uv` (u0, v0, u1, v1) for each of the `count` points, tinted by `tints` (white
+  /// when null), drawn after everything queued so far. False when the backend has no faster
+  /// way than the vertex batch, which is then used.
+  virtual bool onSpriteBatch(const TexRef& tex, const float uv[4], const float quad[4], const float* xy,
+                             const Color* tints, int count) {
+    (void)tex, (void)uv, (void)quad, (void)xy, (void)tints, (void)count;
+    return false;
+  }
 
   RenderStats stats_;
 

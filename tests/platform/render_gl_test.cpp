@@ -206,6 +206,20 @@ TEST_F(GlRendererTest, SpritesKeepTheirOrientationAndABatchIsOneDrawCall) {
   frameEnd();
   EXPECT_EQ(r().stats().drawCalls, 1);
   EXPECT_EQ(r().stats().sprites, 3000);
+
+  // A batch keeps each copy's place, orientation and tint: a plain one on the left, one at
+  // half alpha on the right (premultiplied: half the red over black).
+  const float two[4] = {400, 450, 1200, 450};
+  const Color twoTints[2] = {colors::white, Color::rgb(0xFFFFFF, 128)};
+  r().beginFrame(kWinW, kWinH);
+  r().setOverlay();
+  r().drawSpriteBatch(id, 0, two, twoTints, 2, 10.0f);  // window (100..140) and (260..300)
+  p = frameEnd();
+  EXPECT_TRUE(near(p.at(120, 80), colors::red));
+  EXPECT_TRUE(near(p.at(120, 100), Color::rgb(0x0000FF)));
+  EXPECT_TRUE(near(p.at(280, 80), Color::rgb(0x800000)));
+  EXPECT_TRUE(near(p.at(280, 100), Color::rgb(0x000080)));
+  EXPECT_TRUE(near(p.at(200, 90), colors::black));  // between the two
 }
 
 TEST_F(GlRendererTest, TextIsDrawnInTheCurrentColourAndAlignment) {
