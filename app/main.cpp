@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/Game.h"
+#include "app/GameSetup.h"
 #include "platform/app/Host.h"
 #include "platform/app/Paths.h"
 

@@ -1,11 +1,9 @@
 #include "core/CoreClasses.h"
 
-#include "core/DebugWalls.h"
 #include "core/Element.h"
 #include "core/Physics.h"
 #include "core/SandboxController.h"
 #include "core/Undo.h"
-#include "logic/Joints.h"
 #include "platform/scene/ClassRegistry.h"
 
 namespace tess {
@@ -13,12 +11,9 @@ namespace tess {
 void registerCoreClasses(ClassRegistry& r) {
   r.add<logic_physics, GameObject>("logic_physics");
   r.add<logic_undo, GameObject>("logic_undo");
-  r.add<logic_handleJoints, GameObject>("logic_handleJoints");
   r.add<logic_sandboxController, GameObject>("logic_sandboxController");
   r.add<logic_console, GameObject>("logic_console");
   r.add<map, GameObject>("map");
-  r.add<map_debug_wall, map>("map_debug_wall");
-  r.add<map_debug_wall1, map>("map_debug_wall1");
 }
 
 }  // namespace tess

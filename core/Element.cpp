@@ -5,9 +5,7 @@
 
 #include "core/Physics.h"
 #include "core/Undo.h"
-#include "logic/Joints.h"
-#include "terrain/geometry/Polygon.h"
-#include "ui/Panel.h"
+#include "core/geometry/Polygon.h"
 
 namespace tess {
 
@@ -84,7 +82,7 @@ void map::onCreate() {
 
 void map::onDestroy() {
   GameObject::onDestroy();
-  if (logic_handleJoints* j = handleJoints(world())) j->handleJoint_remove(handle());
+  notify(ElementRemoved{handle()});
   if (!body.isNull())
     if (PhysicsWorld* p = physics()) p->destroyBody(body);
   body = {};
@@ -162,18 +160,8 @@ void map::onMain() {
       angle = var_start_angle;
     }
   }
-  if (onFocus_begin) {
-    if (!par_gui_id.empty()) {
-      world().each<gui_layer>([&](gui_layer& panel) {
-        if (panel.alive() && panel.className() != par_gui_id) {
-          panel.nextLayer = par_gui_id;
-          panel.changePanel();
-        }
-      });
-    }
-    loadPanel();
-    world().each<gui_layer>([](gui_layer& panel) { panel.refreshPanel(); });
-  }
+  // The panels switch to this element's panel, load it from the element and refresh.
+  if (onFocus_begin) notify(ElementFocused{handle(), par_gui_id});
   if (onFocus) applyPanel();
 
   if (!par_skip_onGrab) {
@@ -189,8 +177,7 @@ void map::onMain() {
         if (PhysicsWorld* w = physics(); w && w->exists(body)) w->setLinearVelocity(body, Vec2{0, 0});
     }
     if (onGrab_end) {
-      if (!state().simulationIsRunning)
-        if (logic_handleJoints* j = handleJoints(world())) j->renderJoints();
+      if (!state().simulationIsRunning) notify(ElementPlaced{handle()});
       Vec2 p = elementPosition();
       if (std::fabs(var_undoPos_x - p.x) > 10 || std::fabs(var_undoPos_y - p.y) > 10) {
         // Refused while running; the recorded position moves on all the same.

@@ -13,7 +13,7 @@
 
 #include "core/GameObject.h"
 #include "platform/physics/PhysicsTypes.h"
-#include "terrain/geometry/PointList.h"
+#include "core/geometry/PointList.h"
 
 namespace tess {
 

@@ -2,48 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/InitApp.h"
-#include "core/MainMenu.h"
-#include "core/Sandbox.h"
-#include "liquid/LiquidButtons.h"
-#include "core/CoreClasses.h"
-#include "items/ItemClasses.h"
-#include "liquid/LiquidClasses.h"
-#include "liquid/LiquidOps.h"
-#include "logic/LogicClasses.h"
-#include "terrain/TerrainClasses.h"
-#include "shell/ShellClasses.h"
-#include "ui/UiClasses.h"
+#include "core/Physics.h"
 
 namespace tess {
-
-namespace {
-void registerStartupClasses(ClassRegistry& r) {
-  r.add<logic_initApp, GameObject>("logic_initApp");
-  r.add<logic_draw_caption, GameObject>("logic_draw_caption");
-  r.add<logic_draw_caption_AppName, logic_draw_caption>("logic_draw_caption_AppName");
-  r.add<logic_draw_version, GameObject>("logic_draw_version");
-  r.add<gui_general_bStartSandbox, gui_button>("gui_general_bStartSandbox");
-  r.add<logic_handyButtons, GameObject>("logic_handyButtons");
-  r.add<misc_decoration, GameObject>("misc_decoration");
-  r.add<gui_general_bWaterFlag, gui_button>("gui_general_bWaterFlag");
-  r.add<gui_general_bWaterMax, gui_button>("gui_general_bWaterMax");
-}
-
-void registerClasses(ClassRegistry& r) {
-  r.add<GameObject, Entity>("game_object");
-  // Bases first: a class registers after its parent.
-  registerUiClasses(r);
-  registerStartupClasses(r);
-  registerCoreClasses(r);
-  registerLiquidClasses(r);
-  registerTerrainClasses(r);
-  registerItemClasses(r);
-  registerLogicClasses(r);
-  // Last: the shell also stands in a plain panel for every panel no folder has registered.
-  registerShellClasses(r);
-}
-}  // namespace
 
 Game::Game(Engine& engine) : engine_(engine), settings_(engine.prefDir()) {
   click_ = engine_.audio().load(engine_.assetPath("click.wav"));
@@ -116,16 +77,10 @@ void Game::dumpState(nlohmann::json& out) {
   }
 }
 
-std::string Game::overlayStats() { return "particles " + std::to_string(liquid_count(engine_.world())); }
-
-std::unique_ptr<Game> installGame(Engine& engine) {
-  auto game = std::make_unique<Game>(engine);
-  engine.setClient(game.get());
-  registerClasses(engine.registry());
-  engine.addScene(SceneDef{kSceneMainMenu, kDisplayW, kDisplayH, buildMainMenu});
-  engine.addScene(SceneDef{kSceneSandbox, kSandboxWidth, kSandboxHeight, buildSandbox});
-  engine.gotoScene(kSceneMainMenu);
-  return game;
+std::string Game::overlayStats() {
+  const logic_physics* p = engine_.world().first<logic_physics>();
+  const LiquidHost* l = p ? p->liquid() : nullptr;
+  return "particles " + std::to_string(l ? l->liquidCount() : 0);
 }
 
 }  // namespace tess

@@ -1,12 +1,13 @@
 #pragma once
-// The game as the engine sees it: it registers every entity class and scene, holds the shared
-// editor state and the settings file, steps physics and liquid after the end phase, and adds the
+// The game as the engine sees it: it holds the shared editor state, the settings file and the
+// notices, steps physics and liquid after the end phase, and adds the
 // game's state to the runner's dump.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/Notices.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "platform/app/Engine.h"
@@ -44,6 +45,9 @@ class Game : public EngineClient {
   bool panelImageDirty() const { return panelImageDirty_; }
   void clearPanelImageDirty() { panelImageDirty_ = false; }
 
+  /// The notices the bases raise and the features handle.
+  Notices& notices() { return notices_; }
+
   /// Systems of the current scene that step after the end phase.
   void setStepper(FrameStepper* s) { stepper_ = s; }
 
@@ -60,14 +64,12 @@ class Game : public EngineClient {
   Engine& engine_;
   SharedState state_;
   Settings settings_;
+  Notices notices_;
   SoundId click_ = -1;
   bool panelImageDirty_ = true;
   FrameStepper* stepper_ = nullptr;
   std::vector<std::pair<std::string, std::function<void(nlohmann::json&)>>> dumpSections_;
 };
-
-/// Registers every class and scene of the game and starts the main menu.
-std::unique_ptr<Game> installGame(Engine& engine);
 
 /// The scene names.
 inline constexpr const char* kSceneMainMenu = "tessaly_room_mainMenu";

@@ -11,6 +11,12 @@ class GameObject : public Entity {
   Game& game() const { return static_cast<Game&>(*engine().client()); }
   SharedState& state() const { return game().state(); }
   Renderer& renderer() const { return engine().renderer(); }
+  /// Raises a notice for the features that handle it (see core/Notices.h); handlers may
+  /// answer in the notice's fields.
+  template <class N>
+  void notify(N&& notice) const {
+    game().notices().raise(world(), notice);
+  }
 };
 
 /// 1 when the dialog answer being delivered belongs to `id` and is positive (yes, or a

@@ -19,6 +19,8 @@ class LiquidHost {
   virtual void liquidStep(PhysicsWorld& physics) = 0;
   /// Deletes every particle inside the box from (x1, y1) to (x2, y2).
   virtual void liquid_deleteBox(float x1, float y1, float x2, float y2) = 0;
+  /// Number of live particles.
+  virtual int liquidCount() const { return 0; }
 };
 
 /// The physics world singleton of the sandbox scene.

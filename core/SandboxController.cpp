@@ -6,21 +6,13 @@
 #include "core/Element.h"
 #include "core/Physics.h"
 #include "core/Undo.h"
-#include "liquid/LiquidKinds.h"
-#include "liquid/LiquidOps.h"
-#include "logic/Joints.h"
 #include "platform/core/Log.h"
-#include "ui/Messages.h"
-#include "ui/Panel.h"
-#include "ui/PanelRegistry.h"
 
 namespace tess {
 
 namespace {
 
-constexpr const char* kRootPanel = "gui_layer_main";
 constexpr const char* kTerrainClass = "map_terrain";
-constexpr const char* kCameraHint = "You Can Move The Camera with 2 fingers...";
 constexpr int kFallbackTexture = 74;
 const Color kHeadsUpColor = Color::rgb(0xF2F5F7);
 
@@ -66,16 +58,10 @@ void logic_sandboxController::onCreate() {
   s.terrainTexture = game().settings().read(SettingKey::terrainTexture);
   if (!hasTerrainTexture(e.images(), s.terrainTexture)) s.terrainTexture = kFallbackTexture;
 
-  s.water_colors = waterColors();
-
-  LayerId gui = e.layerId("Instances_Gui");
-  openPanel(e, kRootPanel, 0, 0, gui == kNone ? layer : gui);
-
   qst = -1;
-
-  const float x0 = e.camera(0).view.w / 2 - e.camera(1).view.w;
-  const float h2 = float(e.sceneHeight()) / 2;
-  draw_userhelp_hand(e, x0, h2, x0 + 200, h2, 4 * R, kCameraHint);
+  // The features fill in their parts of the state; the panels open the root panel and the hint.
+  const LayerId gui = e.layerId("Instances_Gui");
+  notify(SandboxOpened{gui == kNone ? layer : gui});
 }
 
 // --- tap to place ----------------------------------------------------------------------------
@@ -104,12 +90,13 @@ void logic_sandboxController::onBegin() {
 map* logic_sandboxController::placeElement() {
   SharedState& s = state();
   if (s.freezeInput != 0) return nullptr;
-  gui_layer* panel = currentPanel(world());
-  if (!panel || panel->spawnObject_Id.empty()) return nullptr;
+  PlacementQuery q;
+  notify(q);
+  if (q.elementClass.empty()) return nullptr;
   Engine& e = engine();
-  const ClassId cls = e.registry().find(panel->spawnObject_Id);
+  const ClassId cls = e.registry().find(q.elementClass);
   if (cls == kNoClass || !e.registry().isA(cls, ClassTag<map>::id)) {
-    debugLog("cannot place an element of class " + panel->spawnObject_Id);
+    debugLog("cannot place an element of class " + q.elementClass);
     return nullptr;
   }
   const Vec2 p = game().pointerWorld();
@@ -144,20 +131,17 @@ void logic_sandboxController::start() {
   World& w = world();
   if (logic_undo* u = w.first<logic_undo>()) u->commitAll();
   w.each<map>([](map& m) { m.trigger_onGame_begin = 1; });
-  // The joints follow one frame later, before the main phase in which bodies switch on.
-  if (logic_handleJoints* j = handleJoints(w)) j->timer[0] = 1;
+  notify(SimulationStarted{});
 }
 
 void logic_sandboxController::stop() {
   World& w = world();
-  if (logic_handleJoints* j = handleJoints(w)) j->deleteJoints();
+  // The joints go and all liquid is cleared.
+  notify(SimulationStopped{});
   // Everything removed during the run comes back: deleted, fallen out, cut or blown apart.
   w.eachIncludingInactive<map>([&w](map& m) {
     if (!m.active()) w.activate(m.handle());
   });
-  // All liquid: the box from (-W/2, -H/2) to (1.5 W, 1.5 H), W and H the scene's size.
-  const float W = float(engine().sceneWidth()), H = float(engine().sceneHeight());
-  liquid_deleteBox(w, W / 2, H / 2, W, H);
   bool placedDuringRun = false;
   w.each<map>([&](map& m) { placedDuringRun = placedDuringRun || m.var_isConsisting == 0; });
   if (placedDuringRun) qst = engine().dialogs().ask(kTakePlacedObjects);

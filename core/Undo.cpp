@@ -4,8 +4,6 @@
 
 #include "core/Element.h"
 #include "platform/core/Log.h"
-#include "shell/EditButtons.h"
-#include "ui/Messages.h"
 
 namespace tess {
 
@@ -93,7 +91,7 @@ void logic_undo::undoLast() {
       break;
     default: break;
   }
-  toast(engine(), undoText(type));
+  notify(ToastRequested{undoText(type)});
   stack_maps.pop_back();
   --stackLen;
   refreshUndoButton();
@@ -123,8 +121,7 @@ void logic_undo::commitAll() {
 }
 
 void logic_undo::refreshUndoButton() {
-  const int on = stackLen >= 0 ? 1 : 0;
-  world().eachIncludingInactive<gui_general_bUndo>([on](gui_general_bUndo& b) { b.isActive = on; });
+  notify(CommandStateChanged{CommandStateChanged::Command::Undo, stackLen >= 0 ? 1 : 0});
 }
 
 void logic_undo::dump(nlohmann::json& out) const {

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "core/Element.h"
-#include "terrain/geometry/Path.h"
+#include "core/geometry/Path.h"
 
 namespace tess {
 

@@ -1,6 +1,10 @@
 #include "liquid/LiquidClasses.h"
 
+#include "core/Game.h"
+#include "core/Notices.h"
 #include "liquid/ColorPicker.h"
+#include "liquid/LiquidKinds.h"
+#include "liquid/LiquidOps.h"
 #include "liquid/Source.h"
 #include "liquid/SourcePanel.h"
 #include "liquid/Water.h"
@@ -21,6 +25,17 @@ void registerLiquidClasses(ClassRegistry& r) {
   r.add<gui_layer_element_spawner_source_gColor, gui_colorGrid>("gui_layer_element_spawner_source_gColor");
   r.add<gui_layer_element_spawner_source_bColor, gui_colorButton>("gui_layer_element_spawner_source_bColor");
   r.add<gui_layer_element_spawner_source_bSpawnType, gui_button>("gui_layer_element_spawner_source_bSpawnType");
+}
+
+void registerLiquidNotices(Notices& n) {
+  n.on<SandboxOpened>([](World& w, SandboxOpened&) {
+    static_cast<Game&>(*w.engine().client()).state().water_colors = waterColors();
+  });
+  // All liquid: the box from (-W/2, -H/2) to (1.5 W, 1.5 H), W and H the scene's size.
+  n.on<SimulationStopped>([](World& w, SimulationStopped&) {
+    const float W = float(w.engine().sceneWidth()), H = float(w.engine().sceneHeight());
+    liquid_deleteBox(w, W / 2, H / 2, W, H);
+  });
 }
 
 }  // namespace tess

@@ -50,6 +50,8 @@ void logic_water::liquid_deleteBox(float x1, float y1, float x2, float y2) {
   liquid_->deleteBox((x1 + x2) / 2, (y1 + y2) / 2, std::fabs(x2 - x1) / 2, std::fabs(y2 - y1) / 2);
 }
 
+int logic_water::liquidCount() const { return liquid_ ? int(liquid_->count()) : 0; }
+
 void logic_water::deleteOutsideScene() {
   const float W = float(engine().sceneWidth()), H = float(engine().sceneHeight());
   LiquidWorld& l = *liquid_;

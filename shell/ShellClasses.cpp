@@ -1,6 +1,7 @@
 #include "shell/ShellClasses.h"
 
 #include "core/Game.h"
+#include "core/Notices.h"
 #include "platform/scene/ClassRegistry.h"
 #include "shell/EditButtons.h"
 #include "shell/LinkButtons.h"
@@ -49,6 +50,22 @@ void registerShellClasses(ClassRegistry& r) {
   r.add<gui_general_bFeedback, gui_button>("gui_general_bFeedback");
   // Last of all: element panels that no folder provides yet get a title-and-back panel.
   registerPanelPlaceholders(r);
+}
+
+void registerShellNotices(Notices& n) {
+  n.on<CommandStateChanged>([](World& w, CommandStateChanged& c) {
+    const float v = float(c.value);
+    using Command = CommandStateChanged::Command;
+    switch (c.command) {
+      case Command::Undo:
+        w.eachIncludingInactive<gui_general_bUndo>([&c](gui_general_bUndo& b) { b.isActive = c.value; });
+        break;
+      case Command::Delete: w.each<gui_general_bDelete>([v](gui_general_bDelete& b) { b.frame = v; }); break;
+      case Command::Cut: w.each<gui_general_bCut>([v](gui_general_bCut& b) { b.frame = v; }); break;
+      case Command::HideView: w.each<gui_general_bHideView>([v](gui_general_bHideView& b) { b.frame = v; }); break;
+    }
+  });
+  n.on<ViewLayoutChanged>([](World& w, ViewLayoutChanged&) { applyViewLayout(w); });
 }
 
 void createSandboxShell(Engine& e) {

@@ -4,8 +4,6 @@
 
 #include "core/Element.h"
 #include "platform/core/Log.h"
-#include "shell/ModeButtons.h"
-#include "shell/ViewController.h"
 #include "ui/GuiSurface.h"
 #include "ui/Messages.h"
 #include "ui/PanelRegistry.h"
@@ -65,8 +63,8 @@ void gui_layer::onDestroy() {
   World& w = world();
   // Every panel change shows the column again, so the next panel measures the full width.
   state().viewHideState = 0;
-  w.each<gui_general_bHideView>([](gui_general_bHideView& b) { b.frame = 0; });
-  applyViewLayout(w);
+  notify(CommandStateChanged{CommandStateChanged::Command::HideView, 0});
+  notify(ViewLayoutChanged{});
 
   for (Handle h : gui_instances) w.destroy(h);
   gui_instances.clear();

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Element.h"
+#include "core/Notices.h"
 #include "ui/CheckBox.h"
 #include "ui/GridButton.h"
 #include "ui/GuiSurface.h"
@@ -26,6 +28,43 @@ void registerUiClasses(ClassRegistry& r) {
   r.add<misc_textBox, GameObject>("misc_textBox");
   r.add<misc_animation, GameObject>("misc_animation");
   r.add<misc_userhelp_hand, GameObject>("misc_userhelp_hand");
+}
+
+namespace {
+constexpr const char* kRootPanel = "gui_layer_main";
+constexpr const char* kCameraHint = "You Can Move The Camera with 2 fingers...";
+}  // namespace
+
+void registerUiNotices(Notices& n) {
+  // The sandbox opens with the root panel and the hint that the camera moves with two fingers.
+  n.on<SandboxOpened>([](World& w, SandboxOpened& o) {
+    Engine& e = w.engine();
+    openPanel(e, kRootPanel, 0, 0, o.guiLayer);
+    const float x0 = e.camera(0).view.w / 2 - e.camera(1).view.w;
+    const float h2 = float(e.sceneHeight()) / 2;
+    draw_userhelp_hand(e, x0, h2, x0 + 200, h2, 4 * R, kCameraHint);
+  });
+  n.on<ElementFocused>([](World& w, ElementFocused& f) {
+    if (!f.panel.empty()) {
+      w.each<gui_layer>([&](gui_layer& panel) {
+        if (panel.alive() && panel.className() != f.panel) {
+          panel.nextLayer = f.panel;
+          panel.changePanel();
+        }
+      });
+    }
+    // The element fills the widgets the panel shows now, then every panel redraws them.
+    if (map* m = w.get<map>(f.element)) m->loadPanel();
+    w.each<gui_layer>([](gui_layer& panel) { panel.refreshPanel(); });
+  });
+  n.on<ToastRequested>([](World& w, ToastRequested& t) { toast(w.engine(), t.text); });
+  n.on<PlacementQuery>([](World& w, PlacementQuery& q) {
+    if (q.answered) return;
+    if (gui_layer* panel = currentPanel(w)) {
+      q.elementClass = panel->spawnObject_Id;
+      q.answered = true;
+    }
+  });
 }
 
 namespace {

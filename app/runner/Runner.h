@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Game.h"
+#include "app/GameSetup.h"
 #include "platform/app/Host.h"
 
 namespace tess {

@@ -13,8 +13,8 @@
 #include "platform/core/Random.h"
 #include "terrain/element/MapTerrain.h"
 #include "terrain/element/TerrainSpawn.h"
-#include "terrain/geometry/Polygon.h"
-#include "terrain/geometry/Triangulate.h"
+#include "core/geometry/Polygon.h"
+#include "core/geometry/Triangulate.h"
 
 namespace {
 

@@ -17,6 +17,9 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
+  /// The engine the world belongs to.
+  Engine& engine() const { return engine_; }
+
   /// Creates an entity of type T at (x, y) on a layer and runs its creation hook.
   template <class T>
   T* create(float x, float y, LayerId layer = 0) {

@@ -7,8 +7,8 @@
 
 #include "platform/core/Log.h"
 #include "terrain/body/TerrainMesh.h"
-#include "terrain/geometry/Polygon.h"
-#include "terrain/geometry/Triangulate.h"
+#include "core/geometry/Polygon.h"
+#include "core/geometry/Triangulate.h"
 
 namespace tess {
 

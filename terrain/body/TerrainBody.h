@@ -13,8 +13,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/ImageStore.h"
 #include "platform/render/Renderer.h"
-#include "terrain/geometry/Path.h"
-#include "terrain/geometry/PointList.h"
+#include "core/geometry/Path.h"
+#include "core/geometry/PointList.h"
 
 namespace tess {
 

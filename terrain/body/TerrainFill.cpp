@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "terrain/geometry/Plane.h"
+#include "core/geometry/Plane.h"
 
 namespace tess {
 

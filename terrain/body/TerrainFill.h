@@ -2,7 +2,7 @@
 // Thickening a long outline edge with extra points, so that later cuts and craters find outline
 // points close together.
 #include "platform/core/Random.h"
-#include "terrain/geometry/Path.h"
+#include "core/geometry/Path.h"
 
 namespace tess {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/render/Renderer.h"
-#include "terrain/geometry/PointList.h"
+#include "core/geometry/PointList.h"
 
 namespace tess {
 

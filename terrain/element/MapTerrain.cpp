@@ -4,8 +4,7 @@
 #include <string>
 
 #include "core/Physics.h"
-#include "logic/Joints.h"
-#include "terrain/geometry/Polygon.h"
+#include "core/geometry/Polygon.h"
 
 namespace tess {
 
@@ -149,8 +148,7 @@ void map_terrain::onMain() {
   }
 
   if (onGrab_end) {
-    if (!running)
-      if (logic_handleJoints* j = handleJoints(world())) j->renderJoints();
+    if (!running) notify(ElementPlaced{handle()});
     const Vec2 p = w->position(body);
     if (isDynamic) {
       w->setLinearVelocity(body, Vec2{float(kThrowFactor * (ptr.x - grab_lastX)),

@@ -9,7 +9,7 @@
 // Angles kept here (poly_lastRot) are degrees counterclockwise on screen, the sense of paths;
 // the physics body's own angle runs the other way.
 #include "core/Element.h"
-#include "terrain/geometry/Path.h"
+#include "core/geometry/Path.h"
 
 namespace tess {
 

@@ -3,7 +3,7 @@
 // tool, the cut and the crater call these with each new outline; the body, the mesh and the
 // start state are built by the terrain body functions and then handed to a new map_terrain,
 // which owns them from then on.
-#include "terrain/geometry/Path.h"
+#include "core/geometry/Path.h"
 
 namespace tess {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/GameObject.h"
-#include "terrain/geometry/Path.h"
+#include "core/geometry/Path.h"
 
 namespace tess {
 

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/ModeButtons.h"
 #include "terrain/tool/TerrainCreator.h"
 #include "ui/GuiSurface.h"
 #include "ui/Panel.h"
@@ -68,7 +67,7 @@ void gui_layer_element_terrain_static_bCreatePath::onClick() {
   ensureTerrainCreator(engine()).startTerrainPath();
   // Drawing and deleting do not mix: a new outline switches delete mode off.
   GameObject::state().deleteState = 0;
-  w.each<gui_general_bDelete>([](gui_general_bDelete& b) { b.frame = 0; });
+  notify(CommandStateChanged{CommandStateChanged::Command::Delete, 0});
   // The label flips whatever the tool did; saving a terrain leaves it alone.
   state = state ? 0 : 1;
   setLabel(*this, state ? kNewLabel : kResetLabel);

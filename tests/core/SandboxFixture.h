@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/DebugWalls.h"
+#include "app/scenes/DebugWalls.h"
 #include "core/Element.h"
 #include "core/Physics.h"
 #include "core/SandboxController.h"

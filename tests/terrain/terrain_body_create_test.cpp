@@ -17,8 +17,8 @@
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RendererBase.h"
 #include "terrain/body/TerrainBody.h"
-#include "terrain/geometry/Path.h"
-#include "terrain/geometry/Polygon.h"
+#include "core/geometry/Path.h"
+#include "core/geometry/Polygon.h"
 
 using namespace tess;
 

@@ -8,7 +8,7 @@
 
 #include "platform/core/Random.h"
 #include "terrain/body/TerrainFill.h"
-#include "terrain/geometry/Path.h"
+#include "core/geometry/Path.h"
 
 using namespace tess;
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/RecordingRenderer.h"
-#include "terrain/geometry/Polygon.h"
+#include "core/geometry/Polygon.h"
 #include "terrain_tool_fixture.h"
 
 namespace tess::test {

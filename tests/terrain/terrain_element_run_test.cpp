@@ -6,7 +6,7 @@
 #include <cmath>
 #include <deque>
 
-#include "terrain/geometry/Polygon.h"
+#include "core/geometry/Polygon.h"
 #include "terrain_tool_fixture.h"
 
 namespace tess::test {

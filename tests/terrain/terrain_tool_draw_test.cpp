@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "terrain/geometry/Polygon.h"
+#include "core/geometry/Polygon.h"
 #include "terrain_tool_fixture.h"
 #include "ui/Button.h"
 

@@ -1,10 +1,10 @@
-#include "terrain/geometry/Triangulate.h"
+#include "core/geometry/Triangulate.h"
 
 #include <algorithm>
 #include <numeric>
 #include <vector>
 
-#include "terrain/geometry/Polygon.h"
+#include "core/geometry/Polygon.h"
 
 // Randomised ear clipping. Each pass looks at the n corners of the outline that is left in a
 // random order and clips the first one that is an ear, so that two triangulations of the same

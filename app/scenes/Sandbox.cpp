@@ -1,31 +1,16 @@
-#include "core/Sandbox.h"
+#include "app/scenes/Sandbox.h"
 
+#include "app/scenes/MainMenu.h"
 #include "core/Game.h"
-#include "core/MainMenu.h"
 #include "core/Physics.h"
 #include "core/SandboxController.h"
 #include "core/Undo.h"
 #include "logic/Joints.h"
+#include "liquid/Water.h"
 #include "shell/ShellClasses.h"
+#include "terrain/tool/TerrainCreator.h"
 
 namespace tess {
-
-namespace {
-
-/// The other singletons placed with the sandbox scene. Each is made by its class name once its
-/// folder registers it, and only when nothing has made one yet.
-constexpr const char* kSceneSingletons[] = {
-    "logic_water", "map_static_rain", "logic_terrainCreator", "logic_cut", "logic_edgeShape",
-    "logic_createMovinator",
-};
-
-void createSingleton(Engine& e, const char* name, LayerId layer) {
-  const ClassId cls = e.registry().find(name);
-  if (cls == kNoClass || e.world().firstOf(cls)) return;
-  e.world().createByClass(cls, 0, 0, layer);
-}
-
-}  // namespace
 
 void buildSandbox(Engine& e) {
   LayerId bg = e.addLayer("Background", 100);
@@ -58,7 +43,9 @@ void buildSandbox(Engine& e) {
   w.create<logic_sandboxController>(0, 0, inst);
   w.create<logic_console>(0, 0, inst);
   w.create<logic_handyButtons>(0, 0, inst);
-  for (const char* name : kSceneSingletons) createSingleton(e, name, inst);
+  // The scene's systems (the issues of rain, cut, line terrain and movers add theirs here).
+  w.create<logic_water>(0, 0, inst);
+  w.create<logic_terrainCreator>(0, 0, inst);
   createSandboxShell(e);
 }
 

@@ -9,8 +9,8 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Types.h"
-#include "terrain/geometry/Polygon.h"
-#include "terrain/geometry/Triangulate.h"
+#include "core/geometry/Polygon.h"
+#include "core/geometry/Triangulate.h"
 
 namespace tess {
 namespace {

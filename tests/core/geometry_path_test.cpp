@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "terrain/geometry/Path.h"
-#include "terrain/geometry/Polygon.h"
+#include "core/geometry/Path.h"
+#include "core/geometry/Polygon.h"
 
 using namespace tess;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Ear clipping of terrain outlines into triangle lists for physics fixtures and meshes.
 #include "platform/core/Random.h"
-#include "terrain/geometry/PointList.h"
+#include "core/geometry/PointList.h"
 
 namespace tess {
 

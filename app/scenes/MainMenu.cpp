@@ -1,8 +1,8 @@
-#include "core/MainMenu.h"
+#include "app/scenes/MainMenu.h"
 
 #include <nlohmann/json.hpp>
 
-#include "core/InitApp.h"
+#include "app/scenes/InitApp.h"
 #include "core/Version.h"
 #include "liquid/LiquidButtons.h"
 #include "shell/ShellClasses.h"

@@ -2,7 +2,7 @@
 // The plane operations the terrain code measures with. World pixels, y downward; angles in
 // degrees counterclockwise as seen on screen, 0 pointing right, so direction d is the unit
 // vector (cos d, -sin d).
-#include "terrain/geometry/Path.h"
+#include "core/geometry/Path.h"
 
 namespace tess {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "terrain/geometry/Plane.h"
-#include "terrain/geometry/PointList.h"
-#include "terrain/geometry/Polygon.h"
+#include "core/geometry/Plane.h"
+#include "core/geometry/PointList.h"
+#include "core/geometry/Polygon.h"
 
 using namespace tess;
 

@@ -1,8 +1,8 @@
 #pragma once
 // Plane geometry on point lists: segment intersection, winding sense, point containment,
 // centroid and the side of a line. None of these keep state or change their inputs.
-#include "terrain/geometry/Path.h"
-#include "terrain/geometry/PointList.h"
+#include "core/geometry/Path.h"
+#include "core/geometry/PointList.h"
 
 namespace tess {
 

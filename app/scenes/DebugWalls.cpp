@@ -1,4 +1,4 @@
-#include "core/DebugWalls.h"
+#include "app/scenes/DebugWalls.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>

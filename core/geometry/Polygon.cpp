@@ -1,4 +1,4 @@
-#include "terrain/geometry/Polygon.h"
+#include "core/geometry/Polygon.h"
 
 #include <cstddef>
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/core/Random.h"
-#include "terrain/geometry/PointList.h"
-#include "terrain/geometry/Polygon.h"
-#include "terrain/geometry/Triangulate.h"
+#include "core/geometry/PointList.h"
+#include "core/geometry/Polygon.h"
+#include "core/geometry/Triangulate.h"
 
 using namespace tess;
 

@@ -1,4 +1,4 @@
-#include "terrain/geometry/Plane.h"
+#include "core/geometry/Plane.h"
 
 #include <cmath>
 #include <numbers>

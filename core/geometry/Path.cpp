@@ -1,4 +1,4 @@
-#include "terrain/geometry/Path.h"
+#include "core/geometry/Path.h"
 
 #include <algorithm>
 #include <cmath>

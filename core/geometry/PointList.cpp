@@ -1,4 +1,4 @@
-#include "terrain/geometry/PointList.h"
+#include "core/geometry/PointList.h"
 
 #include <utility>
 

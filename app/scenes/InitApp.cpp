@@ -1,4 +1,4 @@
-#include "core/InitApp.h"
+#include "app/scenes/InitApp.h"
 
 #include <nlohmann/json.hpp>
 
