@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "items/ItemNotices.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace tess {
@@ -43,13 +44,12 @@ void map_item::onMain() {
       if (onGame_end) w->setActive(body, false);
     }
   }
-  if (movinator_isActive) movinator_step();
-  if (rotator_isActive) rotator_step();
+  if (movinator_isActive || rotator_isActive) notify(ItemBehaviourStep{handle()});
 }
 
 void map_item::onContact(map& other) {
   map::onContact(other);
-  if (destroyer_isActive) destroyer_contact(other);
+  if (destroyer_isActive) notify(ItemDestroyerContact{handle(), other.handle()});
 }
 
 int map_item::stateIcons(std::array<StateIcon, 3>& out) const {

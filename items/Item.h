@@ -5,8 +5,9 @@
 // an item (mover, rotator, destroyer) and runs them every frame, and while the item has focus it
 // shows one icon per behaviour in the lower-left corner of the screen.
 //
-// The behaviours themselves belong to the Logic tools: map_item only calls their steps, in the
-// order mover, rotator (main phase) and destroyer (contact hook); see ItemBehaviourSteps.cpp.
+// The behaviours themselves belong to the Logic tools: map_item raises their notices (see
+// items/ItemNotices.h), the mover and rotator step in its main phase and the destroyer's
+// contact from its contact hook.
 #include <array>
 #include <optional>
 
@@ -56,14 +57,6 @@ class map_item : public map {
   /// The state icons this frame's overlay draws, in drawing order (none unless onFocus is set):
   /// mover, rotator, destroyer, each active one stacked upward from GUI_HEIGHT without gaps.
   int stateIcons(std::array<StateIcon, 3>& out) const;
-
-  // --- behaviour steps (their bodies belong to the Logic tools) --------------------------
-  /// The mover's step of this frame's main phase (movinator_isActive is 1).
-  void movinator_step();
-  /// The rotator's step of this frame's main phase, after the mover (rotator_isActive is 1).
-  void rotator_step();
-  /// The destroyer's answer to a contact with another element (destroyer_isActive is 1).
-  void destroyer_contact(map& other);
 
  private:
   std::array<ImageId, 3> stateImages_{kNone, kNone, kNone};
