@@ -23,11 +23,11 @@ void gui_layer_element_spawner_source::onCreate() {
   gui_layer::onCreate();
   addWidget<gui_layer_element_spawner_source_bSpawnType>(leftX(), kSourceButtonsY);
   addWidget<gui_layer_element_spawner_source_bColor>(rightX(), kSourceButtonsY);
-  float y = kSourceFirstSliderY;
-  addWidget<gui_layer_element_spawner_source_sAmount>(centreX(), y);
-  addWidget<gui_layer_element_spawner_source_sSpeed>(centreX(), y += kSourceSliderStep);
-  addWidget<gui_layer_element_spawner_source_sDir>(centreX(), y += kSourceSliderStep);
-  addWidget<gui_layer_element_spawner_source_sRotSpd>(centreX(), y += kSourceSliderStep);
+  float rowY = kSourceFirstSliderY;
+  addWidget<gui_layer_element_spawner_source_sAmount>(centreX(), rowY);
+  addWidget<gui_layer_element_spawner_source_sSpeed>(centreX(), rowY += kSourceSliderStep);
+  addWidget<gui_layer_element_spawner_source_sDir>(centreX(), rowY += kSourceSliderStep);
+  addWidget<gui_layer_element_spawner_source_sRotSpd>(centreX(), rowY += kSourceSliderStep);
 }
 
 void gui_layer_element_spawner_source::refreshPanel() {

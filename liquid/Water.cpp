@@ -77,7 +77,7 @@ void logic_water::onEnd() {
   }
 }
 
-int logic_water::drawLiquid(uint32_t mask, ImageId image, int frame) {
+int logic_water::drawLiquid(uint32_t mask, ImageId image, int imageFrame) {
   Rect cull;
   const Rect* c = nullptr;
   if (engine().usesCameras()) {
@@ -88,7 +88,7 @@ int logic_water::drawLiquid(uint32_t mask, ImageId image, int frame) {
     cull = Rect{v.x - reach, v.y - reach, v.w + 2 * reach, v.h + 2 * reach};
     c = &cull;
   }
-  return liquid_->draw(renderer(), mask, image, frame, kDropScale, c);
+  return liquid_->draw(renderer(), mask, image, imageFrame, kDropScale, c);
 }
 
 void logic_water::onDraw(int camera) {

@@ -32,7 +32,7 @@ class logic_water : public GameObject, public LiquidHost {
   /// The liquid itself (exists from creation on).
   LiquidWorld& liquid() { return *liquid_; }
   /// Draws the liquid matching `mask` in the current camera with an image frame; how many drawn.
-  int drawLiquid(uint32_t mask, ImageId image, int frame);
+  int drawLiquid(uint32_t mask, ImageId image, int imageFrame);
   /// The eight deletions of liquid outside the scene (above it a 600-pixel band stays open).
   void deleteOutsideScene();
 

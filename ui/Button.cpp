@@ -73,10 +73,10 @@ void gui_button::resizeLabel() {
   renderLabel();
 }
 
-void gui_button::drawLabelAt(float cx, float cy, Color tint) {
+void gui_button::drawLabelAt(float cx, float cy, Color labelTint) {
   Renderer& r = renderer();
   if (!r.targetExists(surf_text)) renderLabel();
-  r.drawTarget(surf_text, cx - surfWidth / 2, cy - surfHeight / 2, 1, 1, 0, tint, alpha);
+  r.drawTarget(surf_text, cx - surfWidth / 2, cy - surfHeight / 2, 1, 1, 0, labelTint, alpha);
 }
 
 bool gui_button::drawsInCamera(int camera) const { return camera == 1 || camera == kNoCamera; }

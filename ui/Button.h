@@ -33,7 +33,7 @@ class gui_button : public GameObject {
   /// Fits the label target to the current text and renders it.
   void resizeLabel();
   /// Draws the label target centred at (cx, cy), rendering it first if it was lost.
-  void drawLabelAt(float cx, float cy, Color tint = colors::white);
+  void drawLabelAt(float cx, float cy, Color labelTint = colors::white);
   /// True when the pointer's world position lies in the button's bounding box (edges included).
   bool pointerOver() const;
 

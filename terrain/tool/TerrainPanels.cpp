@@ -37,19 +37,19 @@ void gui_layer_element_terrain::createWidgets() {
     bUndo = addWidget<gui_layer_element_terrain_dynamic_bUndo>(cx, kUndoY)->handle();
     bCreatePath = addWidget<gui_layer_element_terrain_dynamic_bCreatePath>(cx, kCreateY)->handle();
     bFinishPath = addWidget<gui_layer_element_terrain_dynamic_bFinishPath>(cx, kFinishY)->handle();
-    float y = kDynamicSliderTop;
-    sDensity = addWidget<gui_layer_element_terrain_dynamic_sDensity>(cx, y)->handle();
-    sFriction = addWidget<gui_layer_element_terrain_dynamic_sFriction>(cx, y += kSliderStep)->handle();
-    sRestitution = addWidget<gui_layer_element_terrain_dynamic_sRestitution>(cx, y += kSliderStep)->handle();
-    sSpeedX = addWidget<gui_layer_element_terrain_dynamic_sSpeedX>(cx, y += kSliderStep)->handle();
-    sSpeedY = addWidget<gui_layer_element_terrain_dynamic_sSpeedY>(cx, y += kSliderStep)->handle();
+    float rowY = kDynamicSliderTop;
+    sDensity = addWidget<gui_layer_element_terrain_dynamic_sDensity>(cx, rowY)->handle();
+    sFriction = addWidget<gui_layer_element_terrain_dynamic_sFriction>(cx, rowY += kSliderStep)->handle();
+    sRestitution = addWidget<gui_layer_element_terrain_dynamic_sRestitution>(cx, rowY += kSliderStep)->handle();
+    sSpeedX = addWidget<gui_layer_element_terrain_dynamic_sSpeedX>(cx, rowY += kSliderStep)->handle();
+    sSpeedY = addWidget<gui_layer_element_terrain_dynamic_sSpeedY>(cx, rowY += kSliderStep)->handle();
   } else {
     bUndo = addWidget<gui_layer_element_terrain_static_bUndo>(cx, kUndoY)->handle();
     bCreatePath = addWidget<gui_layer_element_terrain_static_bCreatePath>(cx, kCreateY)->handle();
     bFinishPath = addWidget<gui_layer_element_terrain_static_bFinishPath>(cx, kFinishY)->handle();
-    float y = kStaticSliderTop;
-    sFriction = addWidget<gui_layer_element_terrain_static_sFriction>(cx, y)->handle();
-    sRestitution = addWidget<gui_layer_element_terrain_static_sRestitution>(cx, y += kSliderStep)->handle();
+    float rowY = kStaticSliderTop;
+    sFriction = addWidget<gui_layer_element_terrain_static_sFriction>(cx, rowY)->handle();
+    sRestitution = addWidget<gui_layer_element_terrain_static_sRestitution>(cx, rowY += kSliderStep)->handle();
   }
   // Opening a terrain panel begins an outline at once.
   ensureTerrainCreator(engine()).startTerrainPath();
