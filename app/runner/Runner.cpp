@@ -1,11 +1,19 @@
 #include "app/runner/Runner.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "core/Element.h"
+#include "core/Physics.h"
+#include "liquid/Water.h"
 #include "platform/app/Paths.h"
 #include "platform/core/Log.h"
 
@@ -36,6 +44,18 @@ bool number(const std::string& s, float& out) {
   if (end == s.c_str() || *end != '\0' || !std::isfinite(v)) return false;
   out = float(v);
   return true;
+}
+
+/// FNV-1a over raw bytes, continuing from h.
+uint64_t fnv(uint64_t h, const void* data, size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ULL;
+  return h;
+}
+
+template <class T>
+uint64_t fnvValue(uint64_t h, const T& v) {
+  return fnv(h, &v, sizeof v);
 }
 
 bool integer(const std::string& s, int& out) {
@@ -89,9 +109,33 @@ void Runner::frames(int n) {
   }
 }
 
+uint64_t Runner::stateHash() {
+  World& w = engine().world();
+  uint64_t h = 0xcbf29ce484222325ULL;
+  // Every element's body, in world order: pose and velocity, bit for bit.
+  if (PhysicsWorld* phys = scenePhysics(w)) {
+    for (Entity* e : w.all()) {
+      if (!e->is<map>()) continue;
+      BodyId b = static_cast<map*>(e)->body;
+      if (!phys->exists(b)) continue;
+      h = fnvValue(h, e->handle().packed());
+      h = fnvValue(h, phys->position(b));
+      h = fnvValue(h, phys->angle(b));
+      h = fnvValue(h, phys->linearVelocity(b));
+      h = fnvValue(h, phys->angularVelocity(b));
+    }
+  }
+  // Every particle's fields.
+  if (logic_water* water = w.first<logic_water>()) h = fnvValue(h, water->liquid().stateHash());
+  return h;
+}
+
 nlohmann::json Runner::dump() {
   nlohmann::json j;
   engine().dump(j);
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(stateHash()));
+  j["hash"] = hex;
   return j;
 }
 
@@ -145,128 +189,222 @@ std::optional<std::string> Runner::click(const std::string& cls, int k) {
   return std::nullopt;
 }
 
-std::optional<std::string> Runner::runLine(const std::string& raw) {
-  std::string line = raw.substr(0, raw.find('#'));
-  auto w = words(line);
-  if (w.empty()) return std::nullopt;
-  Engine& e = engine();
-  Input& in = e.input();
-  const std::string& cmd = w[0];
-  auto want = [&](size_t n) -> std::optional<std::string> {
-    if (w.size() != n + 1) return cmd + ": expects " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
-    return std::nullopt;
-  };
-  auto point = [&](size_t at, bool worldPoint, Vec2& out) -> std::optional<std::string> {
-    float px, py;
-    if (!number(w[at], px) || !number(w[at + 1], py)) return cmd + ": coordinates must be numbers";
-    out = worldPoint ? worldToDisplay(Vec2{px, py}, e.usesCameras() ? 0 : kNoCamera) : Vec2{px, py};
-    return std::nullopt;
-  };
-  bool worldCmd = cmd.size() > 1 && cmd.back() == 'w' && cmd != "answer";
-  std::string base = worldCmd ? cmd.substr(0, cmd.size() - 1) : cmd;
+namespace {
 
-  if (cmd == "frames") {
-    if (auto err = want(1)) return err;
-    int n;
-    if (!integer(w[1], n)) return "frames: expects a count";
-    frames(n);
-  } else if (base == "press" || base == "move" || base == "tap") {
-    if (auto err = want(2)) return err;
-    Vec2 p;
-    if (auto err = point(1, worldCmd, p)) return err;
-    if (base == "press") in.pointerPress(p.x, p.y);
-    if (base == "move") in.pointerMove(p.x, p.y);
-    if (base == "tap") {
-      in.pointerPress(p.x, p.y);
-      frames(1);
-      in.pointerRelease(p.x, p.y);
-      frames(1);
-    }
-  } else if (cmd == "release") {
-    if (auto err = want(0)) return err;
-    in.pointerRelease(in.pointer().x, in.pointer().y);
-  } else if (base == "drag") {
-    if (auto err = want(5)) return err;
-    Vec2 a, b;
-    int n;
-    if (auto err = point(1, worldCmd, a)) return err;
-    if (auto err = point(3, worldCmd, b)) return err;
-    if (!integer(w[5], n) || n < 1) return "drag: expects a frame count of at least 1";
-    in.pointerPress(a.x, a.y);
-    for (int i = 1; i <= n; ++i) {
-      frames(1);
-      float t = float(i) / float(n);
-      in.pointerMove(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-    }
-    in.pointerRelease(b.x, b.y);
-    frames(1);
-  } else if (cmd == "click") {
-    if (w.size() != 2 && w.size() != 3) return "click: expects a class and an optional index";
-    int k = 0;
-    if (w.size() == 3 && !integer(w[2], k)) return "click: the index must be a whole number";
-    return click(w[1], k);
-  } else if (cmd == "touch2") {
-    if (w.size() == 4 && w[1] == "press") {
-      Vec2 p;
-      if (auto err = point(2, false, p)) return err;
-      in.touch2Press(p.x, p.y);
-    } else if (w.size() == 4 && w[1] == "move") {
-      Vec2 p;
-      if (auto err = point(2, false, p)) return err;
-      in.touch2Move(p.x, p.y);
-    } else if (w.size() == 2 && w[1] == "release") {
-      in.touch2Release();
-    } else {
-      return "touch2: expects 'press X Y', 'move X Y' or 'release'";
-    }
-  } else if (cmd == "pinch") {
-    if (auto err = want(1)) return err;
-    float s;
-    if (w[1] == "begin") in.pinch(PinchKind::Begin);
-    else if (w[1] == "end") in.pinch(PinchKind::End);
-    else if (number(w[1], s) && s > 0) in.pinch(PinchKind::Scale, s);
-    else return "pinch: expects begin, end or a positive scale";
-  } else if (cmd == "wheel") {
-    if (auto err = want(1)) return err;
-    if (w[1] == "up") in.wheel(1);
-    else if (w[1] == "down") in.wheel(-1);
-    else return "wheel: expects up or down";
-  } else if (cmd == "key") {
-    if (w.size() != 2 && w.size() != 3) return "key: expects a key name and an optional press or release";
-    Key k = keyFromName(w[1]);
-    if (k == Key::Count) return "key: unknown key " + w[1];
-    if (w.size() == 2) {
-      in.keyPress(k);
-      frames(1);
-      in.keyRelease(k);
-      frames(1);
-    } else if (w[2] == "press") {
-      in.keyPress(k);
-    } else if (w[2] == "release") {
-      in.keyRelease(k);
-    } else {
-      return "key: expects press or release";
-    }
-  } else if (cmd == "answer") {
-    if (auto err = want(1)) return err;
-    if (w[1] != "yes" && w[1] != "no") return "answer: expects yes or no";
-    e.dialogs().answerOldest(w[1] == "yes");  // no dialog open: nothing happens
-  } else if (cmd == "droptargets") {
-    if (auto err = want(0)) return err;
-    e.renderer().dropAllTargets();
-  } else if (cmd == "dump") {
-    if (auto err = want(1)) return err;
-    std::ofstream f(w[1]);
-    if (!f) return "dump: cannot write " + w[1];
-    f << dump().dump(1) << '\n';
-  } else if (cmd == "png") {
-    if (auto err = want(1)) return err;
-    std::string why;
-    if (!png(w[1], why)) return "png: " + why;
-  } else {
-    return "unknown command '" + cmd + "'";
+/// One script line: its command word, its arguments, and the readers the commands share.
+struct Line {
+  Runner& runner;
+  const std::string& cmd;
+  const std::vector<std::string>& arg;  ///< the words after the command
+  bool worldPoints;                     ///< points are world points seen through camera 0
+
+  Input& in() { return runner.engine().input(); }
+  /// Reads arg[at], arg[at + 1] as a point in logical display pixels.
+  std::optional<std::string> point(size_t at, Vec2& out, bool worldPoint) {
+    float px, py;
+    if (!number(arg[at], px) || !number(arg[at + 1], py)) return cmd + ": coordinates must be numbers";
+    Engine& e = runner.engine();
+    out = worldPoint ? runner.worldToDisplay(Vec2{px, py}, e.usesCameras() ? 0 : kNoCamera) : Vec2{px, py};
+    return std::nullopt;
   }
-  return std::nullopt;
+  std::optional<std::string> point(size_t at, Vec2& out) { return point(at, out, worldPoints); }
+};
+
+using Handler = std::optional<std::string> (*)(Line&);
+
+/// A script command: its name, how many arguments it takes, what to say when the count is wrong
+/// (empty: "expects N arguments"), and what it does.
+struct Command {
+  std::string_view name;
+  size_t minArgs, maxArgs;
+  bool worldPoints;
+  std::string_view usage;
+  Handler run;
+};
+
+using Result = std::optional<std::string>;
+constexpr Result kOk = std::nullopt;
+
+Result cmdFrames(Line& l) {
+  int n;
+  if (!integer(l.arg[0], n)) return "frames: expects a count";
+  l.runner.frames(n);
+  return kOk;
+}
+
+Result cmdPress(Line& l) {
+  Vec2 p;
+  if (auto err = l.point(0, p)) return err;
+  l.in().pointerPress(p.x, p.y);
+  return kOk;
+}
+
+Result cmdMove(Line& l) {
+  Vec2 p;
+  if (auto err = l.point(0, p)) return err;
+  l.in().pointerMove(p.x, p.y);
+  return kOk;
+}
+
+Result cmdTap(Line& l) {
+  Vec2 p;
+  if (auto err = l.point(0, p)) return err;
+  l.in().pointerPress(p.x, p.y);
+  l.runner.frames(1);
+  l.in().pointerRelease(p.x, p.y);
+  l.runner.frames(1);
+  return kOk;
+}
+
+Result cmdRelease(Line& l) {
+  l.in().pointerRelease(l.in().pointer().x, l.in().pointer().y);
+  return kOk;
+}
+
+Result cmdDrag(Line& l) {
+  Vec2 a, b;
+  int n;
+  if (auto err = l.point(0, a)) return err;
+  if (auto err = l.point(2, b)) return err;
+  if (!integer(l.arg[4], n) || n < 1) return "drag: expects a frame count of at least 1";
+  Input& in = l.in();
+  in.pointerPress(a.x, a.y);
+  for (int i = 1; i <= n; ++i) {
+    l.runner.frames(1);
+    float t = float(i) / float(n);
+    in.pointerMove(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+  }
+  in.pointerRelease(b.x, b.y);
+  l.runner.frames(1);
+  return kOk;
+}
+
+Result cmdClick(Line& l) {
+  int k = 0;
+  if (l.arg.size() == 2 && !integer(l.arg[1], k)) return "click: the index must be a whole number";
+  return l.runner.click(l.arg[0], k);
+}
+
+constexpr std::string_view kTouch2Usage = "expects 'press X Y', 'move X Y' or 'release'";
+
+Result cmdTouch2(Line& l) {
+  const std::string& what = l.arg[0];
+  Vec2 p;
+  if (l.arg.size() == 3 && (what == "press" || what == "move")) {
+    if (auto err = l.point(1, p, false)) return err;
+    if (what == "press") l.in().touch2Press(p.x, p.y);
+    else l.in().touch2Move(p.x, p.y);
+  } else if (l.arg.size() == 1 && what == "release") {
+    l.in().touch2Release();
+  } else {
+    return "touch2: " + std::string(kTouch2Usage);
+  }
+  return kOk;
+}
+
+Result cmdPinch(Line& l) {
+  const std::string& a = l.arg[0];
+  float s;
+  if (a == "begin") l.in().pinch(PinchKind::Begin);
+  else if (a == "end") l.in().pinch(PinchKind::End);
+  else if (number(a, s) && s > 0) l.in().pinch(PinchKind::Scale, s);
+  else return "pinch: expects begin, end or a positive scale";
+  return kOk;
+}
+
+Result cmdWheel(Line& l) {
+  if (l.arg[0] == "up") l.in().wheel(1);
+  else if (l.arg[0] == "down") l.in().wheel(-1);
+  else return "wheel: expects up or down";
+  return kOk;
+}
+
+Result cmdKey(Line& l) {
+  Key k = keyFromName(l.arg[0]);
+  if (k == Key::Count) return "key: unknown key " + l.arg[0];
+  Input& in = l.in();
+  if (l.arg.size() == 1) {
+    in.keyPress(k);
+    l.runner.frames(1);
+    in.keyRelease(k);
+    l.runner.frames(1);
+  } else if (l.arg[1] == "press") {
+    in.keyPress(k);
+  } else if (l.arg[1] == "release") {
+    in.keyRelease(k);
+  } else {
+    return "key: expects press or release";
+  }
+  return kOk;
+}
+
+Result cmdAnswer(Line& l) {
+  if (l.arg[0] != "yes" && l.arg[0] != "no") return "answer: expects yes or no";
+  l.runner.engine().dialogs().answerOldest(l.arg[0] == "yes");  // no dialog open: nothing happens
+  return kOk;
+}
+
+Result cmdDropTargets(Line& l) {
+  l.runner.engine().renderer().dropAllTargets();
+  return kOk;
+}
+
+Result cmdDump(Line& l) {
+  std::ofstream f(l.arg[0]);
+  if (!f) return "dump: cannot write " + l.arg[0];
+  f << l.runner.dump().dump(1) << '\n';
+  return kOk;
+}
+
+Result cmdPng(Line& l) {
+  std::string why;
+  if (!l.runner.png(l.arg[0], why)) return "png: " + why;
+  return kOk;
+}
+
+// The script language, one row a command (the README's runner section lists them for people).
+// clang-format off
+constexpr Command kCommands[] = {
+  {"frames",      1, 1, false, "", cmdFrames},
+  {"press",       2, 2, false, "", cmdPress},
+  {"pressw",      2, 2, true,  "", cmdPress},
+  {"move",        2, 2, false, "", cmdMove},
+  {"movew",       2, 2, true,  "", cmdMove},
+  {"tap",         2, 2, false, "", cmdTap},
+  {"tapw",        2, 2, true,  "", cmdTap},
+  {"release",     0, 0, false, "", cmdRelease},
+  {"drag",        5, 5, false, "", cmdDrag},
+  {"dragw",       5, 5, true,  "", cmdDrag},
+  {"click",       1, 2, false, "expects a class and an optional index", cmdClick},
+  {"touch2",      1, 3, false, kTouch2Usage, cmdTouch2},
+  {"pinch",       1, 1, false, "", cmdPinch},
+  {"wheel",       1, 1, false, "", cmdWheel},
+  {"key",         1, 2, false, "expects a key name and an optional press or release", cmdKey},
+  {"answer",      1, 1, false, "", cmdAnswer},
+  {"droptargets", 0, 0, false, "", cmdDropTargets},
+  {"dump",        1, 1, false, "", cmdDump},
+  {"png",         1, 1, false, "", cmdPng},
+};
+// clang-format on
+
+}  // namespace
+
+std::optional<std::string> Runner::runLine(const std::string& raw) {
+  std::vector<std::string> w = words(raw.substr(0, raw.find('#')));
+  if (w.empty()) return std::nullopt;
+  const std::string cmd = w[0];
+  w.erase(w.begin());
+  for (const Command& c : kCommands) {
+    if (c.name != cmd) continue;
+    if (w.size() < c.minArgs || w.size() > c.maxArgs) {
+      if (!c.usage.empty()) return cmd + ": " + std::string(c.usage);
+      const size_t n = c.minArgs;
+      return cmd + ": expects " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
+    }
+    Line line{*this, cmd, w, c.worldPoints};
+    return c.run(line);
+  }
+  return "unknown command '" + cmd + "'";
 }
 
 std::optional<ScriptError> Runner::runScript(const std::string& text) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/GameSetup.h"
 #include "platform/app/Host.h"
@@ -39,8 +39,11 @@ class Runner {
 
   /// Runs n frames with the input fed so far.
   void frames(int n);
-  /// The state as the runner's dump writes it.
+  /// The state as the runner's dump writes it, with `hash`: stateHash() in hexadecimal.
   nlohmann::json dump();
+  /// Hash of every element body's pose and velocity and of every liquid particle: equal
+  /// exactly when those states are bit-identical.
+  uint64_t stateHash();
   /// Writes the composited last frame as PNG (needs GL); false with a reason otherwise.
   bool png(const std::string& path, std::string& why);
 
@@ -51,9 +54,11 @@ class Runner {
 
   /// Logical display point of a world point seen through camera `cam`.
   Vec2 worldToDisplay(Vec2 w, int cam);
+  /// Taps the centre of the k-th (from 0) live instance of a class, through the camera that
+  /// shows it; the reason when there is none or it is off screen.
+  std::optional<std::string> click(const std::string& cls, int k);
 
  private:
-  std::optional<std::string> click(const std::string& cls, int k);
 
   RunnerOptions opts_;
   std::string configDir_;

@@ -34,7 +34,12 @@ Host::~Host() {
 }
 
 void Host::present() {
-  if (window_) window_->swap();
+  if (!window_) return;
+  window_->swap();
+  if (!presented_) {
+    presented_ = true;
+    debugLog("first frame presented");  // start-up is over: scripts and tests wait for this line
+  }
 }
 
 namespace {

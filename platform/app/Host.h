@@ -37,6 +37,7 @@ class Host {
   std::unique_ptr<GlWindow> window_;
   std::unique_ptr<Engine> engine_;
   bool sdlVideo_ = false;
+  bool presented_ = false;  ///< the first frame has been shown (logged once)
   // Pinch tracking over the two first fingers.
   long long finger1_ = -1, finger2_ = -1;
   float f1x_ = 0, f1y_ = 0, f2x_ = 0, f2y_ = 0;

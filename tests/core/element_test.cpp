@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
-#include "core/RecordingRenderer.h"
-#include "core/SandboxFixture.h"
+#include "support/RecordingRenderer.h"
+#include "support/SandboxFixture.h"
 
 namespace tess::test {
 namespace {

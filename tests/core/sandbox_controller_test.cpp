@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 
-#include "core/SandboxFixture.h"
-#include "core/RecordingRenderer.h"
+#include "support/SandboxFixture.h"
+#include "support/RecordingRenderer.h"
 #include "ui/Messages.h"
 
 namespace tess::test {

@@ -1,6 +1,7 @@
 // Start-up and the settings file: the one-time performance question, the settings read at start,
 // the alert layer, the back key, music and sound, analytics, and the main menu's liquid buttons.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "support/RunnerFixture.h"
 

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
-#include "core/SandboxFixture.h"
+#include "support/SandboxFixture.h"
 
 namespace tess::test {
 namespace {

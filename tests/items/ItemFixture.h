@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/SandboxFixture.h"
+#include "support/SandboxFixture.h"
 #include "items/PhysicsObject.h"
 #include "items/PhysicsObjectPanel.h"
 #include "platform/physics/Units.h"

@@ -1,8 +1,10 @@
 // The physics objects and their panel: shapes and material, the item grid, editing while stopped
 // and during a run, the start angle, and the start pose after a stop.
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "items/ItemFixture.h"
+#include "platform/physics/ShapeCheck.h"
 
 namespace tess::test {
 namespace {
@@ -17,6 +19,22 @@ float area(std::span<const Vec2> p) {
     a += u.x * v.y - v.x * u.y;
   }
   return std::fabs(a) / 2;
+}
+
+TEST(ItemShapes, EveryPieceOfTheTableIsAConvexPolygonThePhysicsAccepts) {
+  // The hand-made pieces of the boat and the figure are the most likely to be off by a hair.
+  ASSERT_EQ(itemKinds().size(), size_t(kItemKindCount));
+  for (const ItemKind& k : itemKinds()) {
+    SCOPED_TRACE(std::string(k.cls));
+    EXPECT_EQ(itemKind(k.cls), &k);
+    if (k.radius > 0) {
+      EXPECT_TRUE(k.pieces.empty());
+      continue;
+    }
+    ASSERT_FALSE(k.pieces.empty());
+    for (size_t i = 0; i < k.pieces.size(); ++i)
+      EXPECT_EQ(checkPolygon(k.pieces[i]), PolygonProblem::Ok) << "piece " << i;
+  }
 }
 
 TEST_F(PhysicsObjects, EachClassBuildsExactlyItsTableWithTheCreationMaterial) {
@@ -247,28 +265,28 @@ TEST_F(PhysicsObjects, TheAbstractBaseReportsAndBuildsNothing) {
   EXPECT_TRUE(e->alive());
 }
 
-TEST(PhysicsSliders, LabelsRangesAndDefaults) {
-  struct Row {
-    const char* cls;
-    const char* text;
-    double min, max, def;
-  } rows[] = {
-      {"gui_layer_element_item_box2D_sDensity", "Weight (Density): ", 0.1, 5, 0.5},
-      {"gui_layer_element_item_box2D_sFriction", "Friction: ", 0.1, 5, 0.8},
-      {"gui_layer_element_item_box2D_sRestitution", "Elastic Value: ", 0, 1, 0.1},
-      {"gui_layer_element_item_box2D_sSpeedX", "X Speed: ", -50, 50, 0},
-      {"gui_layer_element_item_box2D_sSpeedY", "Y Speed: ", -50, 50, 0},
-      {"gui_layer_element_item_box2D_sAngSpeed", "Rotation Speed: ", -500, 500, 0},
-      {"gui_layer_element_item_box2D_sRotation", "Rotation: ", 0, 360, 0},
-  };
+TEST_F(PhysicsObjects, EachSliderFollowsItsRowOfTheTableAndStopsAtItsEnds) {
   auto table = physicsSliders();
-  ASSERT_EQ(table.size(), std::size(rows));
-  for (size_t i = 0; i < table.size(); ++i) {
-    EXPECT_EQ(table[i].cls, rows[i].cls);
-    EXPECT_EQ(table[i].text, rows[i].text);
-    EXPECT_EQ(table[i].min, rows[i].min);
-    EXPECT_EQ(table[i].max, rows[i].max);
-    EXPECT_EQ(table[i].def, rows[i].def);
+  ASSERT_EQ(table.size(), size_t(kPhysicsSliderCount));
+  for (int i = 0; i < kPhysicsSliderCount; ++i) {
+    const PhysicsSliderInfo& row = table[size_t(i)];
+    SCOPED_TRACE(std::string(row.cls));
+    ASSERT_LT(row.min, row.max);
+    EXPECT_GE(row.def, row.min);
+    EXPECT_LE(row.def, row.max);
+    gui_slider* s = slider(i);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->className(), row.cls);
+    EXPECT_EQ(s->slider_text, row.text);
+    EXPECT_NEAR(s->slider_value, row.def, 1e-4);
+    // A knob dragged a little past either end of the track stops at the row's range.
+    const double past = (row.max - row.min) / 50;
+    dragKnob(i, row.max + past);
+    run("frames 1");
+    EXPECT_NEAR(slider(i)->slider_value, row.max, 1e-4);
+    dragKnob(i, row.min - past);
+    run("frames 1");
+    EXPECT_NEAR(slider(i)->slider_value, row.min, 1e-4);
   }
 }
 

@@ -123,7 +123,6 @@ class LiquidSandbox : public RunnerFixture {
     e.setRenderer(std::move(rec));
     return *r;
   }
-  static std::string num(float v) { return std::to_string(v); }
 };
 
 }  // namespace tess::test

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/RecordingRenderer.h"
-#include "core/SandboxFixture.h"
+#include "support/RecordingRenderer.h"
+#include "support/SandboxFixture.h"
 
 namespace tess::test {
 namespace {

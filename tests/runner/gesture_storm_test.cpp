@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "liquid/LiquidOps.h"
 #include "support/RunnerFixture.h"

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "support/RunnerFixture.h"
 

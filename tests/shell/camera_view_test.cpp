@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <nlohmann/json.hpp>
 
-#include "ui/SandboxUiFixture.h"
+#include "support/SandboxUiFixture.h"
 
 namespace tess::test {
 namespace {

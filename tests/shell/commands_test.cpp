@@ -1,9 +1,10 @@
 // The top-bar commands: the sandbox toggles with their frames, toasts and view layouts, undo,
 // back, home and restart, and the main menu's settings and link buttons.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "shell/LinkButtons.h"
-#include "ui/SandboxUiFixture.h"
+#include "support/SandboxUiFixture.h"
 
 namespace tess::test {
 namespace {

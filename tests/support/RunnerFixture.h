@@ -1,10 +1,12 @@
 #pragma once
-// Runs the game in-process through the headless runner, with its own settings folder.
+// Runs the game in-process through the headless runner, with its own settings folder. Dumps come
+// back as JSON; only the tests that read their fields include the JSON header.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 
 #include "app/runner/Runner.h"
 #include "support/TempDir.h"
@@ -17,46 +19,24 @@ class RunnerFixture : public ::testing::Test {
   std::unique_ptr<Runner> runner;
 
   /// Writes configs.ini before the game starts.
-  void writeSettings(const std::string& text) {
-    std::ofstream f(dir.file("configs.ini"));
-    f << text;
-  }
-  std::string readSettings() {
-    std::ifstream f(dir.file("configs.ini"));
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  }
-  void start(uint64_t seed = 1) {
-    RunnerOptions o;
-    o.configDir = dir.path();
-    o.assetDir = TESSALY_ASSET_DIR;
-    o.seed = seed;
-    o.quietLog = true;
-    runner = std::make_unique<Runner>(o);
-  }
+  void writeSettings(const std::string& text);
+  std::string readSettings();
+  void start(uint64_t seed = 1);
   /// Runs script lines; a bad line fails the test.
-  void run(const std::string& script) {
-    auto err = runner->runScript(script);
-    ASSERT_FALSE(err) << "line " << err->line << ": " << err->message;
-  }
-  nlohmann::json dump() { return runner->dump(); }
+  void run(const std::string& script);
+  nlohmann::json dump();
+  /// Clicks the start/stop button and runs one frame more.
+  void startStop() { run("click gui_general_bStartStop\nframes 1"); }
 
-  static const nlohmann::json* entity(const nlohmann::json& d, const std::string& cls, int k = 0) {
-    for (const auto& e : d["entities"])
-      if (e["class"] == cls && k-- == 0) return &e;
-    return nullptr;
-  }
-  static int count(const nlohmann::json& d, const std::string& cls) {
-    int n = 0;
-    for (const auto& e : d["entities"])
-      if (e["class"] == cls) ++n;
-    return n;
-  }
-  static bool layerVisible(const nlohmann::json& d, const std::string& name) {
-    for (const auto& l : d["layers"])
-      if (l["name"] == name) return l["visible"].get<bool>();
-    ADD_FAILURE() << "no layer " << name;
-    return false;
-  }
+  /// The toast's text, or "" when none is shown.
+  std::string toastText();
+  /// The floating texts now shown, by text.
+  std::vector<std::string> floatingTexts();
+
+  static const nlohmann::json* entity(const nlohmann::json& d, const std::string& cls, int k = 0);
+  static int count(const nlohmann::json& d, const std::string& cls);
+  static bool layerVisible(const nlohmann::json& d, const std::string& name);
+  static std::string num(float v) { return std::to_string(v); }
 };
 
 }  // namespace tess::test

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 
-#include "core/RecordingRenderer.h"
 #include "core/geometry/Polygon.h"
+#include "support/RecordingRenderer.h"
 #include "terrain_tool_fixture.h"
 
 namespace tess::test {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "core/geometry/Polygon.h"
 #include "terrain_tool_fixture.h"

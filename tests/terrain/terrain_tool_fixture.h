@@ -81,21 +81,6 @@ class TerrainSandbox : public RunnerFixture {
     return nullptr;
   }
 
-  std::string toastText() {
-    auto t = dump()["toast"];
-    return t.is_null() ? std::string() : t["text"].get<std::string>();
-  }
-  /// The floating texts now shown, by text.
-  std::vector<std::string> floatingTexts() {
-    std::vector<std::string> out;
-    const nlohmann::json d = dump();
-    for (const auto& f : d["floating_texts"]) out.push_back(f["text"].get<std::string>());
-    return out;
-  }
-  /// Clicks the start/stop button and runs one frame more.
-  void startStop() { run("click gui_general_bStartStop\nframes 1"); }
-
-  static std::string num(float v) { return std::to_string(v); }
 };
 
 }  // namespace tess::test

@@ -1,6 +1,7 @@
 // The two terrain panels: their widgets, labels and ranges, the refresh rule, the new/reset
 // button and the outline that opening and leaving a panel begins and discards.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "shell/ModeButtons.h"
 #include "terrain/tool/TerrainWidgets.h"

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "ui/Messages.h"
-#include "ui/SandboxUiFixture.h"
+#include "support/SandboxUiFixture.h"
 
 namespace tess::test {
 namespace {

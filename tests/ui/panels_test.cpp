@@ -2,11 +2,12 @@
 // at the root), the title toast and help image rules, panel changes showing a narrowed column,
 // unknown panel classes, and the cached column image.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "ui/Button.h"
 #include "ui/GuiSurface.h"
 #include "ui/PanelRegistry.h"
-#include "ui/SandboxUiFixture.h"
+#include "support/SandboxUiFixture.h"
 
 namespace tess::test {
 namespace {

@@ -20,10 +20,7 @@ class test_panel_wall : public gui_layer {
     userhelp_caption = "test help";
   }
   void refreshPanel() override { ++refreshes; }
-  void dump(nlohmann::json& out) const override {
-    gui_layer::dump(out);
-    out["refreshes"] = refreshes;
-  }
+  void dump(nlohmann::json& out) const override;
 };
 
 class SandboxUiFixture : public RunnerFixture {
@@ -41,22 +38,10 @@ class SandboxUiFixture : public RunnerFixture {
     panelsChangeTo(world(), cls);
     runner->frames(2);
   }
-  nlohmann::json panel() { return dump()["panel"]; }
-  std::string panelClass() {
-    auto p = panel();
-    return p.is_null() ? std::string() : p["class"].get<std::string>();
-  }
-  /// The toast's text, or "" when none is shown.
-  std::string toastText() {
-    auto t = dump()["toast"];
-    return t.is_null() ? std::string() : t["text"].get<std::string>();
-  }
-  /// One field of the first live entity of a class.
-  nlohmann::json field(const std::string& cls, const std::string& key, int k = 0) {
-    auto d = dump();
-    const nlohmann::json* e = entity(d, cls, k);
-    return e ? (*e)[key] : nlohmann::json();
-  }
+  nlohmann::json panel();
+  std::string panelClass();
+  /// One field of the k-th live entity of a class.
+  nlohmann::json field(const std::string& cls, const std::string& key, int k = 0);
 };
 
 }  // namespace tess::test

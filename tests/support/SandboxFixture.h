@@ -181,14 +181,7 @@ class SandboxTest : public RunnerFixture {
     world().each<T>([&](T& e) { out.push_back(&e); });
     return out;
   }
-  /// Clicks the start/stop button and runs one frame more.
-  void startStop() { run("click gui_general_bStartStop\nframes 1"); }
   gui_button* undoButton();
-  std::string toastText() {
-    auto t = dump()["toast"];
-    return t.is_null() ? "" : t["text"].get<std::string>();
-  }
-  static std::string num(float v) { return std::to_string(v); }
 };
 
 inline gui_button* SandboxTest::undoButton() {
