@@ -89,6 +89,48 @@ TEST_F(RunnerLib, TheSameScriptAndSeedGiveIdenticalDumps) {
   }
 }
 
+TEST_F(RunnerLib, EveryCommandRefusesWrongArgumentsWithItsOwnMessage) {
+  start();
+  struct Case {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"framesw 1", "unknown command 'framesw'"},
+      {"frames", "frames: expects 1 argument"},
+      {"frames -1", "frames: expects a count"},
+      {"pressw 1", "pressw: expects 2 arguments"},
+      {"movew a 2", "movew: coordinates must be numbers"},
+      {"tap 1 nan", "tap: coordinates must be numbers"},
+      {"release now", "release: expects 0 arguments"},
+      {"dragw 1 2 3 4 0", "drag: expects a frame count of at least 1"},
+      {"drag 1 2 3 4", "drag: expects 5 arguments"},
+      {"click", "click: expects a class and an optional index"},
+      {"click gui_slider x", "click: the index must be a whole number"},
+      {"click no_such_class", "click: unknown class no_such_class"},
+      {"touch2 press 1", "touch2: expects 'press X Y', 'move X Y' or 'release'"},
+      {"touch2 release 1 2", "touch2: expects 'press X Y', 'move X Y' or 'release'"},
+      {"touch2 move 1 y", "touch2: coordinates must be numbers"},
+      {"pinch 0", "pinch: expects begin, end or a positive scale"},
+      {"wheel left", "wheel: expects up or down"},
+      {"key Space hold", "key: expects press or release"},
+      {"key", "key: expects a key name and an optional press or release"},
+      {"answer maybe", "answer: expects yes or no"},
+      {"answerw yes", "unknown command 'answerw'"},
+      {"droptargets now", "droptargets: expects 0 arguments"},
+      {"dump", "dump: expects 1 argument"},
+      {"dump /no/such/folder/d.json", "dump: cannot write /no/such/folder/d.json"},
+  };
+  for (const Case& c : cases) {
+    auto err = runner->runLine(c.line);
+    ASSERT_TRUE(err) << c.line;
+    EXPECT_EQ(*err, c.message) << c.line;
+  }
+  // Comments and blank lines are no commands; nothing ran above, so the game is at frame 0.
+  EXPECT_FALSE(runner->runLine("  # frames x"));
+  EXPECT_FALSE(runner->runLine(""));
+  EXPECT_EQ(dump()["frame"], 0);
+}
+
 TEST_F(RunnerLib, WorldPointsMapThroughCameraZeroAndTheDebugLogReachesTheDump) {
   writeSettings("[settings]\nperformance_question=0\n");
   start();

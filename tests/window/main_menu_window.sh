@@ -20,12 +20,18 @@ cat > "$out/inner.sh" <<INNER
 #!/usr/bin/env bash
 "$game" > "$out/game.log" 2>&1 &
 pid=\$!
-for i in \$(seq 1 40); do
-  sleep 0.5
+# Wait (generously: 30 s) for the game to log that its first frame is on screen, then take the
+# screenshot.
+shown=0
+for i in \$(seq 1 600); do
   if ! kill -0 \$pid 2>/dev/null; then echo "the game exited early"; cat "$out/game.log"; exit 1; fi
-  if [ \$i -ge 8 ]; then
-    import -window root "$out/shot.png" 2>/dev/null && break
-  fi
+  if grep -q "first frame presented" "$out/game.log"; then shown=1; break; fi
+  sleep 0.05
+done
+if [ \$shown -eq 0 ]; then echo "no first frame within 30 s"; cat "$out/game.log"; kill \$pid; exit 1; fi
+for i in \$(seq 1 40); do
+  sleep 0.1
+  import -window root "$out/shot.png" 2>/dev/null && break
 done
 kill \$pid 2>/dev/null
 wait \$pid 2>/dev/null
