@@ -14,6 +14,7 @@ namespace {
 // second, clockwise on screen for positive values), torque in steps of 20 N·m, enough at the top
 // of the range to swing an 8 m plank of the heaviest material.
 constexpr float kTorquePerUnit = 20.0f;
+constexpr float kPreviewWidth = 10;
 
 Color jointColor(int type) {
   switch (type) {
@@ -29,19 +30,6 @@ Color jointColor(int type) {
 float logic_handleJoints::motorSpeedDegreesPerSecond(float sliderSpeed) { return radToDeg(sliderSpeed); }
 
 float logic_handleJoints::motorTorque(float sliderTorque) { return std::max(0.0f, sliderTorque) * kTorquePerUnit; }
-
-void logic_handleJoints::onCreate() {
-  GameObject::onCreate();
-  const Camera& c = engine().camera(0);
-  surfWidth = c.view.w > 0 ? c.view.w : float(engine().sceneWidth());
-  surfHeight = c.view.h > 0 ? c.view.h : float(engine().sceneHeight());
-}
-
-void logic_handleJoints::onDestroy() {
-  GameObject::onDestroy();
-  if (surf != kNone) renderer().freeTarget(surf);
-  surf = kNone;
-}
 
 void logic_handleJoints::onTimer(int index) {
   GameObject::onTimer(index);
@@ -75,22 +63,46 @@ void logic_handleJoints::handleJoint_remove(Handle element) {
 
 void logic_handleJoints::renderJoints() {
   if (state().simulationIsRunning) return;
-  Renderer& r = renderer();
-  if (!r.targetExists(surf)) surf = r.createTarget(std::max(1, int(surfWidth)), std::max(1, int(surfHeight)));
-  r.setTarget(surf);
-  r.clear(Color{0, 0, 0, 0});
   World& w = world();
+  preview.clear();  // keeps its storage: rendering again allocates nothing
   for (const JointRecord& rec : ids) {
-    // Elements deleted but not yet settled keep their line: an undo brings the connection back.
-    map* a = w.get<map>(rec.inst1);
-    map* b = w.get<map>(rec.inst2);
-    if (!a || !b) continue;
-    Vec2 p1 = a->elementPosition(), p2 = b->elementPosition();
-    r.setColor(jointColor(rec.type));
-    r.drawLine(p1.x, p1.y, p2.x, p2.y, 10);
+    JointPreview p;
+    p.inst1 = rec.inst1;
+    p.inst2 = rec.inst2;
+    const map* a = w.get<map>(rec.inst1);
+    const map* b = w.get<map>(rec.inst2);
+    if (a && b) {
+      const Vec2 p1 = a->elementPosition(), p2 = b->elementPosition();
+      p.line = PreviewLine{p1.x, p1.y, p2.x, p2.y, jointColor(rec.type)};
+      p.known = true;
+    }
+    preview.push_back(p);
   }
-  r.resetTarget();
-  r.setColor(colors::black);
+  ++previewRenders;
+}
+
+bool logic_handleJoints::previewStale() const {
+  if (preview.size() != ids.size()) return true;
+  World& w = world();
+  for (const JointPreview& p : preview) {
+    const map* a = w.get<map>(p.inst1);
+    const map* b = w.get<map>(p.inst2);
+    if (!a || !b) {
+      if (p.known) return true;
+      continue;
+    }
+    // A line follows its elements only when a drag of theirs ends.
+    if (a->priv_event_storeOnGrab || b->priv_event_storeOnGrab) continue;
+    const Vec2 p1 = a->elementPosition(), p2 = b->elementPosition();
+    if (!p.known || p1.x != p.line.x1 || p1.y != p.line.y1 || p2.x != p.line.x2 || p2.y != p.line.y2) return true;
+  }
+  return false;
+}
+
+void logic_handleJoints::onEnd() {
+  GameObject::onEnd();
+  // After every element's main phase, so an undo or a restored start pose shows this frame.
+  if (!state().simulationIsRunning && previewStale()) renderJoints();
 }
 
 void logic_handleJoints::createJoints() {
@@ -160,14 +172,19 @@ void logic_handleJoints::deleteJoints() {
 
 void logic_handleJoints::onDraw(int camera) {
   GameObject::onDraw(camera);
-  if (camera != 0 || state().simulationIsRunning || ids.empty()) return;
+  if (camera != 0 || state().simulationIsRunning || preview.empty()) return;
   Renderer& r = renderer();
-  if (!r.targetExists(surf)) {
-    // The platform dropped the image: it is back from the next frame on.
-    renderJoints();
-    return;
+  World& w = world();
+  for (const JointPreview& p : preview) {
+    if (!p.known) continue;
+    // An element deleted but not yet settled hides its lines; an undo brings them back.
+    const map* a = w.get<map>(p.inst1);
+    const map* b = w.get<map>(p.inst2);
+    if (!a || !b || !a->active() || !b->active()) continue;
+    r.setColor(p.line.color);
+    r.drawLine(p.line.x1, p.line.y1, p.line.x2, p.line.y2, kPreviewWidth);
   }
-  r.drawTarget(surf, 0, 0, 1, 1, 0, colors::white, 1);
+  r.setColor(colors::black);
 }
 
 void logic_handleJoints::dump(nlohmann::json& out) const {
@@ -182,8 +199,12 @@ void logic_handleJoints::dump(nlohmann::json& out) const {
                     {"MSpeed", r.MSpeed},
                     {"MTorque", r.MTorque}});
   out["ids"] = list;
-  out["surfWidth"] = surfWidth;
-  out["surfHeight"] = surfHeight;
+  auto lines = nlohmann::json::array();
+  for (const JointPreview& p : preview)
+    lines.push_back({{"known", p.known}, {"x1", p.line.x1}, {"y1", p.line.y1}, {"x2", p.line.x2}, {"y2", p.line.y2},
+                     {"color", p.line.color.hex()}});
+  out["preview"] = lines;
+  out["previewRenders"] = previewRenders;
 }
 
 logic_handleJoints* handleJoints(World& world) { return world.first<logic_handleJoints>(); }

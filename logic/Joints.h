@@ -3,10 +3,12 @@
 // edited while stopped but physics joints live only while running, so the registry keeps its
 // records across runs: each start turns every record into a joint (one frame after the start,
 // from timer 0), each stop deletes those joints, and the removal of an element drops every
-// record that names it. While stopped it draws a preview of every connection.
+// record that names it. While stopped it draws a preview of every connection: a thick line in
+// the colour of its kind from one element to the other, over the whole world.
 #include <vector>
 
 #include "core/GameObject.h"
+#include "logic/PreviewLine.h"
 #include "platform/physics/PhysicsTypes.h"
 
 namespace tess {
@@ -24,16 +26,22 @@ struct JointRecord {
   float MTorque = 0;          ///< motor records: maximum torque (0 .. 100 on the slider)
 };
 
+/// The preview line of one record, as renderJoints last saw its two elements.
+struct JointPreview {
+  Handle inst1, inst2;  ///< the record's elements
+  PreviewLine line;     ///< from inst1's position to inst2's, in the colour of the record's type
+  bool known = false;   ///< both elements existed when the preview was rendered
+};
+
 /// The joint registry singleton.
 class logic_handleJoints : public GameObject {
  public:
-  std::vector<JointRecord> ids;  ///< the records, in the order of adding
-  TargetId surf = kNone;         ///< preview image
-  float surfWidth = 0, surfHeight = 0;  ///< preview size: camera 0's view at creation
+  std::vector<JointRecord> ids;        ///< the records, in the order of adding
+  std::vector<JointPreview> preview;   ///< one line a record, in the order of ids
+  int previewRenders = 0;              ///< how many times the preview was rendered
 
-  void onCreate() override;
-  void onDestroy() override;
   void onTimer(int index) override;
+  void onEnd() override;
   void onDraw(int camera) override;
   void dump(nlohmann::json& out) const override;
 
@@ -47,7 +55,7 @@ class logic_handleJoints : public GameObject {
   void handleJoint_addMotor(Handle a, Handle b, float speed, float torque);
   /// Drops every record that names the element and redraws the preview.
   void handleJoint_remove(Handle element);
-  /// Redraws the preview image (nothing while running).
+  /// Renders the preview lines from the elements' positions now (nothing while running).
   void renderJoints();
   /// Creates the physics joint of every record.
   void createJoints();
@@ -57,6 +65,10 @@ class logic_handleJoints : public GameObject {
   /// Speed and torque of a motor record as the physics engine takes them.
   static float motorSpeedDegreesPerSecond(float sliderSpeed);
   static float motorTorque(float sliderTorque);
+
+  /// True when a line no longer matches its record: a record added while running, or an
+  /// element that moved without a drag (an undo, the start pose coming back after a stop).
+  bool previewStale() const;
 
  private:
   void add(int type, Handle a, Handle b, float speed, float torque);

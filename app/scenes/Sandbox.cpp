@@ -6,6 +6,7 @@
 #include "core/SandboxController.h"
 #include "core/Undo.h"
 #include "logic/Joints.h"
+#include "logic/Mover.h"
 #include "liquid/Water.h"
 #include "shell/ShellClasses.h"
 #include "terrain/tool/TerrainCreator.h"
@@ -34,16 +35,18 @@ void buildSandbox(Engine& e) {
   back->xscale = float(kSandboxWidth) / float(kDisplayW);
   back->yscale = float(kSandboxHeight) / float(kDisplayH);
 
-  // The physics world first: everything after it may make bodies. The joint registry measures
-  // camera 0; the controller sets the shared state the shell's buttons read at their creation.
+  // The physics world first: everything after it may make bodies. The mover's path sheet and the
+  // joint preview draw before every element, so the elements stay in sight on top of them; the
+  // controller sets the shared state the shell's buttons read at their creation.
   World& w = e.world();
   w.create<logic_physics>(0, 0, inst);
   w.create<logic_undo>(0, 0, inst);
+  w.create<logic_createMovinator>(0, 0, inst);
   w.create<logic_handleJoints>(0, 0, inst);
   w.create<logic_sandboxController>(0, 0, inst);
   w.create<logic_console>(0, 0, inst);
   w.create<logic_handyButtons>(0, 0, inst);
-  // The scene's systems (the issues of rain, cut, line terrain and movers add theirs here).
+  // The scene's systems (the issues of rain, cut and line terrain add theirs here).
   w.create<logic_water>(0, 0, inst);
   w.create<logic_terrainCreator>(0, 0, inst);
   createSandboxShell(e);

@@ -28,6 +28,23 @@ class Joints : public SandboxTest {
   }
   /// A kept fixed wall to hang things from.
   map_debug_wall* wall(float x, float y) { return world().create<map_debug_wall>(x, y, instances()); }
+  /// Puts a recording renderer in; it records from the next frame on.
+  RecordingRenderer* record() {
+    Engine& e = runner->engine();
+    auto rec = std::make_unique<RecordingRenderer>(e.images(), e.fonts());
+    RecordingRenderer* r = rec.get();
+    e.setRenderer(std::move(rec));
+    return r;
+  }
+  /// The preview lines the next frame draws: width 10, straight into camera 0.
+  std::vector<DrawnItem> previewLines(RecordingRenderer& r) {
+    r.items.clear();
+    run("frames 1");
+    std::vector<DrawnItem> out;
+    for (const DrawnItem& d : r.of("line"))
+      if (d.camera == 0 && !d.inTarget && d.size == 10) out.push_back(d);
+    return out;
+  }
 };
 
 TEST_F(Joints, LengthsAreMeasuredAtTheStartNotWhenTheConnectionIsSaved) {
@@ -106,10 +123,7 @@ TEST_F(Joints, AMotorTurnsAtTheSpeedItWasSavedWithAndAFixedJointAllowsNoTurn) {
 }
 
 TEST_F(Joints, RemovingAnElementDropsEveryRecordNamingItAndItsPreviewLines) {
-  Engine& e = runner->engine();
-  auto rec = std::make_unique<RecordingRenderer>(e.images(), e.fonts());
-  RecordingRenderer* r = rec.get();
-  e.setRenderer(std::move(rec));
+  RecordingRenderer* r = record();
   auto* hub = body(300, 800);
   auto* b1 = body(600, 800);
   auto* b2 = body(900, 800);
@@ -120,15 +134,7 @@ TEST_F(Joints, RemovingAnElementDropsEveryRecordNamingItAndItsPreviewLines) {
   joints().handleJoint_addRope(b3->handle(), hub->handle());
   joints().handleJoint_addFixed(b1->handle(), b2->handle());
 
-  auto previewLines = [&] {
-    std::vector<DrawnItem> out;
-    for (const DrawnItem& d : r->of("line"))
-      if (d.inTarget && d.size == 10) out.push_back(d);
-    return out;
-  };
-  r->items.clear();
-  joints().renderJoints();
-  auto lines = previewLines();
+  auto lines = previewLines(*r);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].color, Color::rgb(0x0000FF));
   EXPECT_EQ(lines[1].color, Color::rgb(0xFF0000));
@@ -136,39 +142,78 @@ TEST_F(Joints, RemovingAnElementDropsEveryRecordNamingItAndItsPreviewLines) {
   EXPECT_EQ(lines[3].color, Color::rgb(0x000000));
   EXPECT_EQ((Vec2{lines[2].x1, lines[2].y1}), (Vec2{600, 1100}));
 
-  r->items.clear();
   world().destroy(hub);
   ASSERT_EQ(joints().ids.size(), 1u);
   EXPECT_EQ(joints().ids[0].type, kJointFixed);
-  EXPECT_EQ(previewLines().size(), 1u);
+  EXPECT_EQ(previewLines(*r).size(), 1u);
 }
 
-TEST_F(Joints, ThePreviewIsShownOnlyWhileStoppedAndComesBackAfterTheTargetsAreDropped) {
-  Engine& e = runner->engine();
-  auto rec = std::make_unique<RecordingRenderer>(e.images(), e.fonts());
-  RecordingRenderer* r = rec.get();
-  e.setRenderer(std::move(rec));
-  auto* a = body(300, 800);
-  auto* b = body(600, 800);
+TEST_F(Joints, ThePreviewCoversTheWholeWorldWhileStoppedAndNeedsNoRenderTarget) {
+  RecordingRenderer* r = record();
+  // Camera 0 starts on the bottom of the world (y 450 to 1350): the lower connection lies under
+  // the first screen height, the right one beyond the first view width.
+  auto* a = body(300, 1250);
+  auto* b = body(700, 1250);
+  auto* c = body(2100, 300);
   run("frames 1");
   joints().handleJoint_addDistance(a->handle(), b->handle());
-  auto previewDrawn = [&] {
-    r->items.clear();
-    run("frames 1");
-    for (const DrawnItem& d : r->of("target"))
-      if (d.camera == 0 && d.size == float(joints().surf) && d.x1 == 0 && d.y1 == 0) return true;
-    return false;
-  };
-  EXPECT_TRUE(previewDrawn());
-  EXPECT_FLOAT_EQ(joints().surfWidth, 1200);
-  EXPECT_FLOAT_EQ(joints().surfHeight, 900);
+  joints().handleJoint_addRope(b->handle(), c->handle());
+  auto lines = previewLines(*r);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ((Vec2{lines[0].x1, lines[0].y1}), (Vec2{300, 1250}));
+  EXPECT_EQ((Vec2{lines[1].x2, lines[1].y2}), (Vec2{2100, 300}));
+  for (const DrawnItem& d : r->of("line")) EXPECT_FALSE(d.inTarget);
+
   startStop();
-  EXPECT_FALSE(previewDrawn());
+  EXPECT_TRUE(previewLines(*r).empty());
   startStop();
-  EXPECT_TRUE(previewDrawn());
+  EXPECT_EQ(previewLines(*r).size(), 2u);
   run("droptargets");
-  EXPECT_FALSE(previewDrawn());  // rendered again in this frame, drawn from the next
-  EXPECT_TRUE(previewDrawn());
+  EXPECT_EQ(previewLines(*r).size(), 2u);  // nothing to lose
+}
+
+TEST_F(Joints, ThePreviewFollowsUndoAndStopsButNotADragInProgress) {
+  RecordingRenderer* r = record();
+  BodyElement* a = nullptr;
+  BodyElement* b = nullptr;
+  for (float x : {300.0f, 700.0f}) {
+    auto* e = place<BodyElement>(x, 1000);
+    (a ? b : a) = e;
+  }
+  ASSERT_TRUE(a && b);
+  joints().handleJoint_addDistance(a->handle(), b->handle());
+
+  // While the drag lasts the line stays where it was; it follows when the drag ends.
+  run("pressw 700 1000\nframes 3\nmovew 760 1080\nframes 3\nmovew 820 1150\nframes 3");
+  ASSERT_EQ(b->priv_event_storeOnGrab, 1);
+  EXPECT_EQ(previewLines(*r).at(0).x2, 700);
+  run("release\nframes 1");
+  EXPECT_EQ(previewLines(*r).at(0).x2, b->x);
+  EXPECT_NEAR(b->x, 820, 1);
+
+  // An undo of the move puts the line back with the element.
+  run("click gui_general_bUndo\nframes 1");
+  ASSERT_NEAR(b->x, 700, 1);
+  EXPECT_EQ(previewLines(*r).at(0).x2, b->x);
+
+  // A deleted element hides its line until the undo brings it back.
+  run("click gui_general_bDelete\ntapw 700 1000\nframes 1\nclick gui_general_bDelete\nframes 1");
+  ASSERT_FALSE(b->active());
+  EXPECT_TRUE(previewLines(*r).empty());
+  run("click gui_general_bUndo\nframes 1");
+  ASSERT_TRUE(b->active());
+  EXPECT_EQ(previewLines(*r).size(), 1u);
+
+  // A connection saved during a run shows once the run stops, at the restored poses.
+  startStop();
+  run("frames 20");
+  joints().handleJoint_addRope(a->handle(), b->handle());
+  startStop();
+  run("frames 1");
+  auto lines = previewLines(*r);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ((Vec2{lines[1].x1, lines[1].y1}), (Vec2{a->var_start_x, a->var_start_y}));
+  EXPECT_EQ((Vec2{lines[1].x2, lines[1].y2}), (Vec2{b->var_start_x, b->var_start_y}));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace tess::test {
 
 /// One recorded primitive or text.
 struct DrawnItem {
-  std::string kind;  ///< "line", "arrow", "circle", "text", "target"
+  std::string kind;  ///< "line", "arrow", "circle", "rect", "text", "target"
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  ///< end points, or centre and (radius, 0), or position
   float size = 0;    ///< line width, arrow head, or 1 for an outline circle
   Color color;
@@ -88,6 +88,7 @@ class RecordingRenderer final : public Renderer {
     inner_->drawCircle(x, y, r, outline);
   }
   void drawRect(float x1, float y1, float x2, float y2, bool outline) override {
+    record("rect", x1, y1, x2, y2, outline ? 1.0f : 0.0f);
     inner_->drawRect(x1, y1, x2, y2, outline);
   }
   void drawRoundBox(float x1, float y1, float x2, float y2, Color c, Color r, bool outline) override {
