@@ -2,6 +2,7 @@
 // on one element and dragged to another, the save button; the records they leave in the joint
 // registry and what each run makes of them.
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "logic/Joints.h"
 #include "logic/LogicFixture.h"
@@ -168,7 +169,7 @@ TEST_F(Connectors, AMissLeavesTheOtherEndAndOnlyTheMotorStaysSilent) {
 
 TEST_F(Connectors, AnItemJoinedToItselfIsRecordedButGetsNoJoint) {
   map_item_box2D* a = crate(300, 1000);
-  map_item_box2D* b = crate(700, 1000);
+  ASSERT_NE(crate(700, 1000), nullptr);
   openPanel("gui_layer_element_logic_conDist");
   hold("gui_layer_element_logic_conDist_bSelectId");
   stroke({290, 990}, {320, 1020});

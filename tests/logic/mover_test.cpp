@@ -1,8 +1,9 @@
 // The mover: picking the item, drawing its path with the finger, the end-mode check boxes and
 // the save, the path preview, and the runtime that drives the item along the saved path.
 #include <cmath>
+#include <nlohmann/json.hpp>
 
-#include "core/RecordingRenderer.h"
+#include "support/RecordingRenderer.h"
 #include "logic/LogicFixture.h"
 
 namespace tess::test {

@@ -1,6 +1,7 @@
 // The rotator and the destroyer: their panels worked with the finger, the rotator's pin, spin,
 // re-pin by a drag and stop, and the destroyer removing what it touches during a run.
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "items/ItemNotices.h"
 #include "logic/LogicFixture.h"
