@@ -123,7 +123,8 @@ void map::onBegin() {
     if (s.deleteState == 1 && (ptr.down || ptr.pressed) && pointerHits(par_isDeletable)) onDelete = 1;
 
     if (priv_event_storeOnGrab == 1) onGrab = 1;
-    if (s.deleteState == 0 && ptr.pressed && pointerHits(par_isGrabable)) {
+    // In delete and cut mode a press erases or cuts; it never drags.
+    if (s.deleteState == 0 && s.cutState == 0 && ptr.pressed && pointerHits(par_isGrabable)) {
       priv_event_storeOnGrab = 1;
       onGrab_begin = 1;
     }

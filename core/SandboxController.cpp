@@ -68,7 +68,8 @@ void logic_sandboxController::onCreate() {
 
 bool logic_sandboxController::placementAllowed() const {
   const SharedState& s = state();
-  if (s.deleteState != 0 || s.viewLockState != 0) return false;
+  // The release of a cut stroke places nothing either.
+  if (s.deleteState != 0 || s.cutState != 0 || s.viewLockState != 0) return false;
   const Vec2 p = game().pointerWorld();
   if (!(double(p.x) < s.SANDBOX_WIDTH)) return false;
   if (!engine().input().pointer().released) return false;

@@ -2,6 +2,9 @@
 
 #include "core/Element.h"
 #include "platform/scene/ClassRegistry.h"
+#include "terrain/cut/CutTool.h"
+#include "terrain/edge/EdgePanel.h"
+#include "terrain/edge/EdgeShape.h"
 #include "terrain/element/MapTerrain.h"
 #include "terrain/tool/TerrainCreator.h"
 #include "terrain/tool/TerrainPanels.h"
@@ -13,6 +16,9 @@ namespace tess {
 void registerTerrainClasses(ClassRegistry& r) {
   r.add<map_terrain, map>("map_terrain");
   r.add<logic_terrainCreator, GameObject>("logic_terrainCreator");
+  r.add<logic_cut, GameObject>("logic_cut");
+  r.add<logic_edgeShape, GameObject>("logic_edgeShape");
+  r.add<gui_layer_element_terrain_edge, gui_layer>("gui_layer_element_terrain_edge");
 
   // The drawing tool's panels and their widgets; the dynamic panel's shared widgets are the
   // static panel's under their own names.

@@ -9,6 +9,8 @@
 #include "logic/Mover.h"
 #include "liquid/Water.h"
 #include "shell/ShellClasses.h"
+#include "terrain/cut/CutTool.h"
+#include "terrain/edge/EdgeShape.h"
 #include "terrain/tool/TerrainCreator.h"
 
 namespace tess {
@@ -49,6 +51,9 @@ void buildSandbox(Engine& e) {
   // The scene's systems (the issues of rain, cut and line terrain add theirs here).
   w.create<logic_water>(0, 0, inst);
   w.create<logic_terrainCreator>(0, 0, inst);
+  // Before the shell's buttons, so a stroke sees its release before a button acts on it.
+  w.create<logic_cut>(0, 0, inst);
+  w.create<logic_edgeShape>(0, 0, inst);
   createSandboxShell(e);
 }
 
