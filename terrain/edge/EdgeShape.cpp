@@ -28,14 +28,6 @@ void logic_edgeShape::onCreate() {
   edge_drawing = false;
   edge_lastX = edge_lastY = 0;
   edge_surf1 = edge_surf2 = kNone;
-  // The edges are given in world coordinates, so the body that holds them sits at the origin.
-  if (PhysicsWorld* p = scenePhysics(world())) {
-    BodyDef def;
-    def.type = BodyType::Static;
-    def.position = Vec2{0, 0};
-    def.owner = handle().packed();
-    body = p->createBody(def);
-  }
 }
 
 void logic_edgeShape::onDestroy() {
@@ -53,7 +45,17 @@ void logic_edgeShape::onDestroy() {
 
 bool logic_edgeShape::addSegment(double x1, double y1, double x2, double y2) {
   PhysicsWorld* p = scenePhysics(world());
-  if (!p || !p->exists(body)) return false;
+  if (!p) return false;
+  if (!p->exists(body)) {
+    // Made with the first segment. The edges are given in world coordinates, so the body that
+    // holds them sits at the origin.
+    BodyDef def;
+    def.type = BodyType::Static;
+    def.position = Vec2{0, 0};
+    def.owner = handle().packed();
+    body = p->createBody(def);
+    if (body.isNull()) return false;
+  }
   FixtureDef def;
   def.group = kTerrainCollisionGroup;
   const FixtureId fix = p->addEdge(body, Vec2{float(x1), float(y1)}, Vec2{float(x2), float(y2)}, def);
@@ -136,6 +138,9 @@ void logic_edgeShape::drawSegments(size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
       const EdgeSegment& sg = edge_insts[i];
       r.drawLine(float(sg.x1) - shift, float(sg.y1), float(sg.x2) - shift, float(sg.y2), kEdgeLineWidth);
+      // Round ends, so the chain reads as one wire where it bends.
+      r.drawCircle(float(sg.x1) - shift, float(sg.y1), kEdgeLineWidth / 2, false);
+      r.drawCircle(float(sg.x2) - shift, float(sg.y2), kEdgeLineWidth / 2, false);
     }
     r.resetTarget();
   }

@@ -28,7 +28,7 @@ class logic_edgeShape : public GameObject {
   bool edge_drawing = false;            ///< a stroke is being drawn (edge_lastX/Y hold its last point)
   TargetId edge_surf1 = kNone;          ///< the segments over world x from 0 to SANDBOX_WIDTH / 2
   TargetId edge_surf2 = kNone;          ///< the segments over world x from SANDBOX_WIDTH / 2 to SANDBOX_WIDTH
-  BodyId body;                          ///< static body at the world origin holding every edge
+  BodyId body;                          ///< static body at the world origin holding every edge (made with the first)
 
   void onCreate() override;
   void onDestroy() override;
