@@ -48,7 +48,7 @@ void buildSandbox(Engine& e) {
   w.create<logic_sandboxController>(0, 0, inst);
   w.create<logic_console>(0, 0, inst);
   w.create<logic_handyButtons>(0, 0, inst);
-  // The scene's systems (the issues of rain, cut and line terrain add theirs here).
+  // The scene's systems (the rain issue adds its own here).
   w.create<logic_water>(0, 0, inst);
   w.create<logic_terrainCreator>(0, 0, inst);
   // Before the shell's buttons, so a stroke sees its release before a button acts on it.
