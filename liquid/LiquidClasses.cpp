@@ -3,8 +3,14 @@
 #include "core/Game.h"
 #include "core/Notices.h"
 #include "liquid/ColorPicker.h"
+#include "liquid/Despawner.h"
+#include "liquid/DespawnerPanel.h"
+#include "liquid/GeoSpawner.h"
+#include "liquid/GeoSpawnerPanel.h"
 #include "liquid/LiquidKinds.h"
 #include "liquid/LiquidOps.h"
+#include "liquid/Rain.h"
+#include "liquid/RainPanel.h"
 #include "liquid/Source.h"
 #include "liquid/SourcePanel.h"
 #include "liquid/Water.h"
@@ -25,6 +31,40 @@ void registerLiquidClasses(ClassRegistry& r) {
   r.add<gui_layer_element_spawner_source_gColor, gui_colorGrid>("gui_layer_element_spawner_source_gColor");
   r.add<gui_layer_element_spawner_source_bColor, gui_colorButton>("gui_layer_element_spawner_source_bColor");
   r.add<gui_layer_element_spawner_source_bSpawnType, gui_button>("gui_layer_element_spawner_source_bSpawnType");
+
+  r.add<map_spawner_geo, map>("map_spawner_geo");
+  r.add<gui_layer_element_spawner_geo, gui_layer>("gui_layer_element_spawner_geo");
+  r.add<gui_layer_element_spawner_geo_bGeo, gui_button>("gui_layer_element_spawner_geo_bGeo");
+  r.add<gui_layer_element_spawner_geo_gColor, gui_colorGrid>("gui_layer_element_spawner_geo_gColor");
+  r.add<gui_layer_element_spawner_geo_bColor, gui_colorButton>("gui_layer_element_spawner_geo_bColor");
+  r.add<gui_layer_element_spawner_geo_sDir, gui_slider>("gui_layer_element_spawner_geo_sDir");
+  r.add<gui_layer_element_spawner_geo_sSpeedX, gui_slider>("gui_layer_element_spawner_geo_sSpeedX");
+  r.add<gui_layer_element_spawner_geo_sSpeedY, gui_slider>("gui_layer_element_spawner_geo_sSpeedY");
+  r.add<gui_layer_element_spawner_geo_sSpeedAng, gui_slider>("gui_layer_element_spawner_geo_sSpeedAng");
+  r.add<gui_layer_element_spawner_geo_sScaleX, gui_slider>("gui_layer_element_spawner_geo_sScaleX");
+  r.add<gui_layer_element_spawner_geo_sScaleY, gui_slider>("gui_layer_element_spawner_geo_sScaleY");
+
+  r.add<map_static_rain, GameObject>("map_static_rain");
+  r.add<gui_layer_element_static_rain, gui_layer>("gui_layer_element_static_rain");
+  r.add<gui_layer_element_static_rain_rActive, gui_checkBox>("gui_layer_element_static_rain_rActive");
+  r.add<gui_layer_element_static_rain_sAmount, gui_slider>("gui_layer_element_static_rain_sAmount");
+  r.add<gui_layer_element_static_rain_sSize, gui_slider>("gui_layer_element_static_rain_sSize");
+  r.add<gui_layer_element_static_rain_sSpdX, gui_slider>("gui_layer_element_static_rain_sSpdX");
+  r.add<gui_layer_element_static_rain_sSpdY, gui_slider>("gui_layer_element_static_rain_sSpdY");
+  r.add<gui_layer_element_static_rain_sGroupDir, gui_slider>("gui_layer_element_static_rain_sGroupDir");
+  r.add<gui_layer_element_static_rain_sGroupAngSpd, gui_slider>("gui_layer_element_static_rain_sGroupAngSpd");
+  r.add<gui_layer_element_static_rain_gColor, gui_colorGrid>("gui_layer_element_static_rain_gColor");
+  r.add<gui_layer_element_static_rain_bColor, gui_colorButton>("gui_layer_element_static_rain_bColor");
+
+  r.add<map_deSpawner_box, map>("map_deSpawner_box");
+  r.add<gui_layer_element_deSpawner_box, gui_layer>("gui_layer_element_deSpawner_box");
+  r.add<gui_layer_element_deSpawner_box_sAmount, gui_slider>("gui_layer_element_deSpawner_box_sAmount");
+  r.add<gui_layer_element_deSpawner_box_sWidth, gui_slider>("gui_layer_element_deSpawner_box_sWidth");
+  r.add<gui_layer_element_deSpawner_box_sHeight, gui_slider>("gui_layer_element_deSpawner_box_sHeight");
+  r.add<map_deSpawner_circle, map>("map_deSpawner_circle");
+  r.add<gui_layer_element_deSpawner_circle, gui_layer>("gui_layer_element_deSpawner_circle");
+  r.add<gui_layer_element_deSpawner_circle_sAmount, gui_slider>("gui_layer_element_deSpawner_circle_sAmount");
+  r.add<gui_layer_element_deSpawner_circle_sRad, gui_slider>("gui_layer_element_deSpawner_circle_sRad");
 }
 
 void registerLiquidNotices(Notices& n) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "liquid/LiquidOps.h"
+#include "liquid/LiquidPanel.h"
 #include "liquid/SourcePanel.h"
 
 namespace tess {
@@ -14,13 +15,6 @@ namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 /// The blob of mode 5.
 constexpr float kBlobRadius = 80;
-
-/// The source panel when it is the one shown, else nullptr.
-gui_layer_element_spawner_source* sourcePanel(World& w) {
-  gui_layer* p = currentPanel(w);
-  return p && p->is<gui_layer_element_spawner_source>() ? static_cast<gui_layer_element_spawner_source*>(p)
-                                                         : nullptr;
-}
 
 }  // namespace
 
@@ -43,14 +37,8 @@ void map_spawner_source::onMain() {
 }
 
 void map_spawner_source::emissionStep() {
-  // A frame counter: the old value against K, then one more; past K the count starts over and
-  // the source emits, which makes one emission every floor(K) + 2 frames.
-  const double old = source_i;
-  source_i += 1;
-  if (old > R - source_amount) {
-    source_i = 0;
-    emit();
-  }
+  // One emission every floor(R − strength) + 2 frames.
+  if (frameCounter_step(source_i, R - source_amount)) emit();
 }
 
 void map_spawner_source::emit() {
@@ -102,7 +90,7 @@ void map_spawner_source::emit() {
 }
 
 void map_spawner_source::loadPanel() {
-  auto* p = sourcePanel(world());
+  auto* p = shownPanel<gui_layer_element_spawner_source>(world());
   if (!p) return;
   auto* amount = p->findWidget<gui_layer_element_spawner_source_sAmount>();
   auto* speed = p->findWidget<gui_layer_element_spawner_source_sSpeed>();
@@ -120,7 +108,7 @@ void map_spawner_source::loadPanel() {
 }
 
 void map_spawner_source::applyPanel() {
-  auto* p = sourcePanel(world());
+  auto* p = shownPanel<gui_layer_element_spawner_source>(world());
   if (!p) return;
   if (auto* s = p->findWidget<gui_layer_element_spawner_source_sAmount>()) source_amount = s->slider_value;
   if (auto* s = p->findWidget<gui_layer_element_spawner_source_sSpeed>()) source_speed = s->slider_value;

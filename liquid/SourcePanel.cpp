@@ -3,19 +3,9 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "liquid/LiquidPanel.h"
+
 namespace tess {
-
-namespace {
-
-void setUp(gui_slider& s, double min, double max, double def, const char* text) {
-  s.slider_min = min;
-  s.slider_max = max;
-  s.slider_default = def;
-  s.slider_text = text;
-  s.roundValue = 0;
-}
-
-}  // namespace
 
 // --- the panel ----------------------------------------------------------------------------
 
@@ -42,22 +32,22 @@ void gui_layer_element_spawner_source::refreshPanel() {
 // --- sliders ------------------------------------------------------------------------------
 
 void gui_layer_element_spawner_source_sAmount::onCreate() {
-  setUp(*this, 0, R, R, "Water Strength: ");
+  setUpSlider(*this, 0, R, R, "Water Strength: ");
   gui_slider::onCreate();
 }
 
 void gui_layer_element_spawner_source_sSpeed::onCreate() {
-  setUp(*this, 1, 1000, 500, "Water Speed: ");
+  setUpSlider(*this, 1, 1000, 500, "Water Speed: ");
   gui_slider::onCreate();
 }
 
 void gui_layer_element_spawner_source_sDir::onCreate() {
-  setUp(*this, 0, 360, 0, "Rotation: ");
+  setUpSlider(*this, 0, 360, 0, "Rotation: ");
   gui_slider::onCreate();
 }
 
 void gui_layer_element_spawner_source_sRotSpd::onCreate() {
-  setUp(*this, 0, 10, 1, "Rotation Speed: ");
+  setUpSlider(*this, 0, 10, 1, "Rotation Speed: ");
   gui_slider::onCreate();
 }
 

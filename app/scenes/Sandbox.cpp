@@ -6,8 +6,9 @@
 #include "core/SandboxController.h"
 #include "core/Undo.h"
 #include "logic/Joints.h"
-#include "logic/Mover.h"
+#include "liquid/Rain.h"
 #include "liquid/Water.h"
+#include "logic/Mover.h"
 #include "shell/ShellClasses.h"
 #include "terrain/cut/CutTool.h"
 #include "terrain/edge/EdgeShape.h"
@@ -50,6 +51,8 @@ void buildSandbox(Engine& e) {
   w.create<logic_handyButtons>(0, 0, inst);
   // The scene's systems (the rain issue adds its own here).
   w.create<logic_water>(0, 0, inst);
+  // The rain's cloud hangs over the middle of the world's top edge, where the rain comes in.
+  w.create<map_static_rain>(float(kSandboxWidth - kPanelViewW) / 2, kRainImageY, inst);
   w.create<logic_terrainCreator>(0, 0, inst);
   // Before the shell's buttons, so a stroke sees its release before a button acts on it.
   w.create<logic_cut>(0, 0, inst);

@@ -16,6 +16,7 @@
 #include "assets/gen/ItemPanel.h"
 #include "assets/gen/Items.h"
 #include "assets/gen/Liquid.h"
+#include "assets/gen/LiquidTools.h"
 #include "assets/gen/MenuArt.h"
 #include "assets/gen/Synth.h"
 #include "assets/gen/Terrain.h"
@@ -45,9 +46,10 @@ int main(int argc, char** argv) {
   tess::artgen::drawItemPanelArt(out);
   tess::artgen::drawMenuArt(out);
   tess::artgen::drawLiquidArt(out);
+  tess::artgen::drawLiquidToolArt(out);
   tess::artgen::drawIcons(out);
   tess::artgen::drawCategoryIcons(out);
-  // The help cards read the item and source images back, so they come after those families.
+  // The help cards read the item and liquid images back, so they come after those families.
   tess::artgen::drawLiquidHelp(out);
   tess::artgen::drawToolHelp(out);
   tess::artgen::drawHintHand(out);

@@ -1,0 +1,78 @@
+#include "liquid/RainPanel.h"
+
+#include "liquid/LiquidPanel.h"
+#include "liquid/Rain.h"
+
+namespace tess {
+
+// --- the panel ----------------------------------------------------------------------------
+
+void gui_layer_element_static_rain::onCreate() {
+  gui_layer::onCreate();
+  addWidget<gui_layer_element_static_rain_rActive>(centreX(), kRainCheckY);
+  float y = kRainFirstSliderY;
+  addWidget<gui_layer_element_static_rain_sAmount>(centreX(), y);
+  addWidget<gui_layer_element_static_rain_sSize>(centreX(), y += kRainSliderStep);
+  addWidget<gui_layer_element_static_rain_sSpdX>(centreX(), y += kRainSliderStep);
+  addWidget<gui_layer_element_static_rain_sSpdY>(centreX(), y += kRainSliderStep);
+  addWidget<gui_layer_element_static_rain_sGroupDir>(centreX(), y += kRainSliderStep);
+  addWidget<gui_layer_element_static_rain_sGroupAngSpd>(centreX(), y += kRainSliderStep);
+  addWidget<gui_layer_element_static_rain_bColor>(centreX(), kRainColorY);
+  // The widgets show the rain as it is, and are on only while it is.
+  if (auto* rain = world().first<map_static_rain>()) rain->loadPanel();
+  refreshPanel();
+}
+
+void gui_layer_element_static_rain::refreshPanel() {
+  gui_layer::refreshPanel();
+  auto* on = findWidget<gui_layer_element_static_rain_rActive>();
+  const int active = on && on->checkBoxState ? 1 : 0;
+  for (Handle h : gui_instances) {
+    if (on && h == on->handle()) continue;
+    if (auto* s = world().get<gui_slider>(h)) s->isActive = active;
+    if (auto* b = world().get<gui_button>(h)) b->isActive = active;
+  }
+}
+
+// --- widgets ------------------------------------------------------------------------------
+
+void gui_layer_element_static_rain_rActive::onCreate() {
+  x += kRainCheckShift;
+  gui_checkBox::onCreate();
+  checkBoxState = 0;
+  syncImage();
+  checkBox_text = "Rain";
+  checkBox_text_enable = 1;
+}
+
+void gui_layer_element_static_rain_sAmount::onCreate() {
+  setUpSlider(*this, 0, R - 1, R - 2, "Rain Strength: ");
+  gui_slider::onCreate();
+}
+
+void gui_layer_element_static_rain_sSize::onCreate() {
+  setUpSlider(*this, 1, 40, 1, "Rain Size: ");
+  gui_slider::onCreate();
+}
+
+void gui_layer_element_static_rain_sSpdX::onCreate() {
+  setUpSlider(*this, -400, 400, 0, "X Speed: ");
+  gui_slider::onCreate();
+}
+
+void gui_layer_element_static_rain_sSpdY::onCreate() {
+  setUpSlider(*this, -400, 400, 0, "Y Speed: ");
+  gui_slider::onCreate();
+}
+
+void gui_layer_element_static_rain_sGroupDir::onCreate() {
+  setUpSlider(*this, 0, 360, 0, "Rotation: ");
+  gui_slider::onCreate();
+}
+
+void gui_layer_element_static_rain_sGroupAngSpd::onCreate() {
+  setUpSlider(*this, 0, 100, 0, "Rotation Speed: ");
+  gui_slider::onCreate();
+}
+
+}  // namespace tess
