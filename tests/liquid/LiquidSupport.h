@@ -1,10 +1,14 @@
 #pragma once
-// What the liquid tests share: a backend that records every sprite batch and text with the
-// camera it was drawn through, and the sandbox scene entered through the runner with helpers to
-// reach its liquid.
+// What the liquid tests share: a backend that records every sprite batch, text and primitive
+// with the camera (or render target) it was drawn into, and the sandbox scene entered through
+// the runner with helpers to reach its liquid and to work its panels by hand: presses held for
+// several frames, knobs dragged along a wandering path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,9 @@
 #include "liquid/LiquidOps.h"
 #include "liquid/Water.h"
 #include "platform/render/RendererBase.h"
+#include "ui/Panel.h"
+#include "ui/Slider.h"
+#include "ui/TextUtil.h"
 #include "support/RunnerFixture.h"
 
 namespace tess::test {
@@ -33,14 +40,28 @@ class BatchRecorder final : public RendererBase {
     Color color;
     std::string text;
   };
+  /// A line, arrow, rectangle, circle or render target drawn, with the colour and alpha then.
+  struct Shape {
+    enum Kind { Line, Arrow, Rect, Circle, Target, Sprite } kind = Line;
+    int camera = -2;
+    TargetId into = kNone;  ///< the render target bound while drawing (kNone: the frame)
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  ///< ends, corners, or centre and radius in x2
+    bool outline = false;
+    Color color;
+    float alpha = 1;
+    TargetId target = kNone;  ///< the target drawn (Target)
+    ImageId image = kNone;    ///< the image drawn (Sprite)
+  };
 
   BatchRecorder(ImageStore& images, Fonts& fonts) : RendererBase(images, fonts) {}
   std::vector<Batch> batches;
   std::vector<Text> texts;
+  std::vector<Shape> shapes;
 
   void beginFrame(int w, int h) override {
     batches.clear();
     texts.clear();
+    shapes.clear();
     camera_ = -1;
     startFrame(w, h);
   }
@@ -65,6 +86,55 @@ class BatchRecorder final : public RendererBase {
   void drawText(float x, float y, const std::string& text, float xs, float ys, float angle) override {
     texts.push_back(Text{camera_, x, y, xs, ys, color(), text});
     RendererBase::drawText(x, y, text, xs, ys, angle);
+  }
+  void setTarget(TargetId t) override {
+    into_ = t;
+    RendererBase::setTarget(t);
+  }
+  void resetTarget() override {
+    into_ = kNone;
+    RendererBase::resetTarget();
+  }
+  void drawLine(float x1, float y1, float x2, float y2, float width) override {
+    shapes.push_back(Shape{Shape::Line, camera_, into_, x1, y1, x2, y2, false, color(), alpha()});
+    RendererBase::drawLine(x1, y1, x2, y2, width);
+  }
+  void drawArrow(float x1, float y1, float x2, float y2, float head, float width) override {
+    shapes.push_back(Shape{Shape::Arrow, camera_, into_, x1, y1, x2, y2, false, color(), alpha()});
+    RendererBase::drawArrow(x1, y1, x2, y2, head, width);
+  }
+  void drawRect(float x1, float y1, float x2, float y2, bool outline) override {
+    shapes.push_back(Shape{Shape::Rect, camera_, into_, x1, y1, x2, y2, outline, color(), alpha()});
+    RendererBase::drawRect(x1, y1, x2, y2, outline);
+  }
+  void drawCircle(float x, float y, float r, bool outline) override {
+    shapes.push_back(Shape{Shape::Circle, camera_, into_, x, y, r, 0, outline, color(), alpha()});
+    RendererBase::drawCircle(x, y, r, outline);
+  }
+  void drawTarget(TargetId t, float x, float y, float xs, float ys, float angle, Color tint, float a) override {
+    shapes.push_back(Shape{Shape::Target, camera_, into_, x, y, 0, 0, false, tint, a, t});
+    RendererBase::drawTarget(t, x, y, xs, ys, angle, tint, a);
+  }
+  void drawSprite(ImageId img, int frame, float x, float y, float xs, float ys, float angle, Color tint,
+                  float a) override {
+    Shape s{Shape::Sprite, camera_, into_, x, y, 0, 0, false, tint, a};
+    s.image = img;
+    shapes.push_back(s);
+    RendererBase::drawSprite(img, frame, x, y, xs, ys, angle, tint, a);
+  }
+  /// The recorded shapes of one kind drawn into the frame through a camera.
+  std::vector<Shape> shapesOf(Shape::Kind kind, int camera) const {
+    std::vector<Shape> out;
+    for (const Shape& s : shapes)
+      if (s.kind == kind && s.camera == camera && s.into == kNone) out.push_back(s);
+    return out;
+  }
+  /// The recorded shapes drawn into a render target.
+  std::vector<Shape> shapesInto(TargetId t) const {
+    std::vector<Shape> out;
+    for (const Shape& s : shapes)
+      if (s.into == t) out.push_back(s);
+    return out;
   }
   ShaderId createShader(const std::string&, const std::string&) override { return kNone; }
   void setShader(ShaderId) override {}
@@ -96,6 +166,7 @@ class BatchRecorder final : public RendererBase {
 
  private:
   int camera_ = -1;
+  TargetId into_ = kNone;
 };
 
 /// The sandbox scene, entered from the main menu, with its liquid at hand.
@@ -122,6 +193,86 @@ class LiquidSandbox : public RunnerFixture {
     BatchRecorder* r = rec.get();
     e.setRenderer(std::move(rec));
     return *r;
+  }
+  // --- hands ---------------------------------------------------------------------------------
+  /// The display point of a point of the panel column (camera 1).
+  Vec2 panelToDisplay(float wx, float wy) {
+    const Camera& c = runner->engine().camera(1);
+    return Vec2{c.port.x + (wx - c.view.x) * c.port.w / c.view.w, c.port.y + (wy - c.view.y) * c.port.h / c.view.h};
+  }
+  /// A finger held on a display point for `hold` frames, then lifted.
+  void holdAt(Vec2 d, int hold = 4) {
+    run("press " + num(d.x) + " " + num(d.y) + "\nframes " + std::to_string(hold) + "\nrelease\nframes 1");
+  }
+  /// A finger held on a world point (camera 0) for `hold` frames, then lifted.
+  void holdAtWorld(float wx, float wy, int hold = 4) {
+    run("pressw " + num(wx) + " " + num(wy) + "\nframes " + std::to_string(hold) + "\nrelease\nframes 1");
+  }
+  /// A held press on the first widget of class T in the current panel.
+  template <class T>
+  void holdWidget(int hold = 4) {
+    gui_layer* p = currentPanel(world());
+    T* w = p ? p->findWidget<T>() : nullptr;
+    ASSERT_NE(w, nullptr) << "no such widget";
+    holdAt(panelToDisplay(w->x, w->y), hold);
+  }
+  /// Drags the knob of slider T to where `value` sits, along a path that wanders up and down,
+  /// and lets go; the slider derives its value in that frame's end phase.
+  template <class T>
+  void dragKnob(double value) {
+    gui_layer* p = currentPanel(world());
+    T* s = p ? p->findWidget<T>() : nullptr;
+    ASSERT_NE(s, nullptr) << "no such slider";
+    misc_knob* k = s->knob();
+    ASSERT_NE(k, nullptr);
+    const float margin = s->minX - s->x;
+    const float to = s->x + float(remap(value, s->slider_min, s->slider_max, margin, s->trackWidth() - margin));
+    const Vec2 a = panelToDisplay(k->x, k->y);
+    const Vec2 b = panelToDisplay(std::clamp(to, s->minX, s->maxX), k->y);
+    std::string script = "press " + num(a.x) + " " + num(a.y) + "\nframes 2\n";
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+      const float t = float(i) / kSteps;
+      const float wobble = i == kSteps ? 0 : (i % 2 ? 9.0f : -7.0f);
+      script += "move " + num(a.x + (b.x - a.x) * t) + " " + num(a.y + wobble) + "\nframes 1\n";
+    }
+    script += "frames 2\nrelease\nframes 1";
+    run(script);
+  }
+  /// Places an element by a held press at a world point; returns the newest element of class T.
+  template <class T>
+  T* placeByHand(float wx, float wy) {
+    holdAtWorld(wx, wy);
+    run("frames 1");
+    T* last = nullptr;
+    world().each<T>([&](T& e) { last = &e; });
+    return last;
+  }
+  /// A held press on the k-th live entity of a class of the panel column (menu buttons,
+  /// commands, widgets), found by its game name.
+  void holdClass(const std::string& cls, int k = 0, int hold = 4) {
+    const nlohmann::json d = dump();
+    const nlohmann::json* e = entity(d, cls, k);
+    ASSERT_NE(e, nullptr) << "no " << cls;
+    holdAt(panelToDisplay((*e)["x"].get<float>(), (*e)["y"].get<float>()), hold);
+  }
+  /// Start or stop by a held press on the start/stop command.
+  void startStopByHand() { holdClass("gui_general_bStartStop", 0, 3); }
+  /// Opens an element panel from the main panel by hand: the category, then the element.
+  void openByHand(const std::string& category, const std::string& element) {
+    holdClass(category);
+    run("frames 1");
+    holdClass(element);
+    run("frames 1");
+  }
+  /// The particles' bounding box: min x, min y, max x, max y.
+  std::array<float, 4> liquidBounds() {
+    std::array<float, 4> b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (int i = 0; i < liquid().count(); ++i) {
+      const Vec2 p = liquid().position(i);
+      b = {std::min(b[0], p.x), std::min(b[1], p.y), std::max(b[2], p.x), std::max(b[3], p.y)};
+    }
+    return b;
   }
 };
 
