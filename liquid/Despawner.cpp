@@ -26,11 +26,12 @@ void setUpElement(map& m, const char* panel, const char* image) {
 }
 
 /// Makes the patch target ready to draw into: created at (w, h) when missing, then sized
-/// (w + 1) × (h + 1), bound and cleared. False when no target could be made.
+/// (w + 1) × (h + 1), bound and cleared. The sizes come from sliders that do not round, so they
+/// are rounded to whole pixels here. False when no target could be made.
 bool beginPatch(Renderer& r, TargetId& surf, double w, double h, double alpha) {
-  if (!r.targetExists(surf)) surf = r.createTarget(int(w), int(h));
+  if (!r.targetExists(surf)) surf = r.createTarget(int(std::lround(w)), int(std::lround(h)));
   if (surf == kNone) return false;
-  r.resizeTarget(surf, int(w + 1), int(h + 1));
+  r.resizeTarget(surf, int(std::lround(w + 1)), int(std::lround(h + 1)));
   r.setTarget(surf);
   r.clear(Color{0, 0, 0, 0});
   r.setColor(kPatchColor);

@@ -57,6 +57,8 @@ class BatchRecorder final : public RendererBase {
   std::vector<Batch> batches;
   std::vector<Text> texts;
   std::vector<Shape> shapes;
+  /// Everything drawn into render targets, kept across frames (targets are drawn in any phase).
+  std::vector<Shape> intoTargets;
 
   void beginFrame(int w, int h) override {
     batches.clear();
@@ -96,30 +98,30 @@ class BatchRecorder final : public RendererBase {
     RendererBase::resetTarget();
   }
   void drawLine(float x1, float y1, float x2, float y2, float width) override {
-    shapes.push_back(Shape{Shape::Line, camera_, into_, x1, y1, x2, y2, false, color(), alpha()});
+    keep(Shape{Shape::Line, camera_, into_, x1, y1, x2, y2, false, color(), alpha()});
     RendererBase::drawLine(x1, y1, x2, y2, width);
   }
   void drawArrow(float x1, float y1, float x2, float y2, float head, float width) override {
-    shapes.push_back(Shape{Shape::Arrow, camera_, into_, x1, y1, x2, y2, false, color(), alpha()});
+    keep(Shape{Shape::Arrow, camera_, into_, x1, y1, x2, y2, false, color(), alpha()});
     RendererBase::drawArrow(x1, y1, x2, y2, head, width);
   }
   void drawRect(float x1, float y1, float x2, float y2, bool outline) override {
-    shapes.push_back(Shape{Shape::Rect, camera_, into_, x1, y1, x2, y2, outline, color(), alpha()});
+    keep(Shape{Shape::Rect, camera_, into_, x1, y1, x2, y2, outline, color(), alpha()});
     RendererBase::drawRect(x1, y1, x2, y2, outline);
   }
   void drawCircle(float x, float y, float r, bool outline) override {
-    shapes.push_back(Shape{Shape::Circle, camera_, into_, x, y, r, 0, outline, color(), alpha()});
+    keep(Shape{Shape::Circle, camera_, into_, x, y, r, 0, outline, color(), alpha()});
     RendererBase::drawCircle(x, y, r, outline);
   }
   void drawTarget(TargetId t, float x, float y, float xs, float ys, float angle, Color tint, float a) override {
-    shapes.push_back(Shape{Shape::Target, camera_, into_, x, y, 0, 0, false, tint, a, t});
+    keep(Shape{Shape::Target, camera_, into_, x, y, 0, 0, false, tint, a, t});
     RendererBase::drawTarget(t, x, y, xs, ys, angle, tint, a);
   }
   void drawSprite(ImageId img, int frame, float x, float y, float xs, float ys, float angle, Color tint,
                   float a) override {
     Shape s{Shape::Sprite, camera_, into_, x, y, 0, 0, false, tint, a};
     s.image = img;
-    shapes.push_back(s);
+    keep(s);
     RendererBase::drawSprite(img, frame, x, y, xs, ys, angle, tint, a);
   }
   /// The recorded shapes of one kind drawn into the frame through a camera.
@@ -129,10 +131,10 @@ class BatchRecorder final : public RendererBase {
       if (s.kind == kind && s.camera == camera && s.into == kNone) out.push_back(s);
     return out;
   }
-  /// The recorded shapes drawn into a render target.
+  /// The recorded shapes drawn into a render target, since the recorder came in.
   std::vector<Shape> shapesInto(TargetId t) const {
     std::vector<Shape> out;
-    for (const Shape& s : shapes)
+    for (const Shape& s : intoTargets)
       if (s.into == t) out.push_back(s);
     return out;
   }
@@ -165,6 +167,10 @@ class BatchRecorder final : public RendererBase {
   void onStaticDraw(BufferId, const TexRef&, float, float, float) override {}
 
  private:
+  void keep(const Shape& s) {
+    if (s.into == kNone) shapes.push_back(s);
+    else intoTargets.push_back(s);
+  }
   int camera_ = -1;
   TargetId into_ = kNone;
 };
