@@ -197,6 +197,8 @@ void geoCard(ArtOutput& out) {
     cairo_stroke(cr);
     cairo_restore(cr);
     arrow(cr, cx + 40, cy - 30, cx + 250, cy - 80, pal::label, 0.75, 6);
+    // The spawner stands in the middle of the block it holds.
+    paintArtImage(cr, out, "spr_spawner_geo", cx, cy, 0.9, -0.12, kFaint + 0.15);
     tapMarks(cr, cx, cy, 30);
     paintHand(cr, kHelpW, kHelpH, {cx, cy});
   });
@@ -234,6 +236,9 @@ void despawnerCard(ArtOutput& out) {
                 {0.12, 2.0, 0.6});
     patch(cr, false, bx, by, br);
     patch(cr, true, ccx, ccy, cr0);
+    // The drains themselves in the middle of their patches, as the game shows them.
+    paintArtImage(cr, out, "spr_deSpawner_box", bx, by, 0.9, 0, kFaint);
+    paintArtImage(cr, out, "spr_deSpawner_circle", ccx, ccy, 0.9, 0, kFaint);
     for (double x : {bx - 40, bx + 10, bx + 55, ccx - 30, ccx + 25}) {
       for (int k = 0; k < 3; ++k) waterDrop(cr, x, by - 50 + 30 * k, 7 - 1.5 * k, 0.55 - 0.17 * k);
     }

@@ -1,5 +1,7 @@
-// The source's art: the source image turns about its reservoir and points the way it pours, the
-// mode button lights the pip of its mode, the colour button has a well behind the swatch.
+// The liquid tools' art: the source image turns about its reservoir and points the way it pours,
+// the mode button lights the pip of its mode, the colour button has a well behind the swatch;
+// the geometry spawner and the drains are tapped at their centre, the shape button lights the
+// glyph of its shape, and the rain's cloud lets drops fall from its underside.
 #include <gtest/gtest.h>
 
 #include "platform/render/ImageStore.h"
@@ -66,6 +68,41 @@ TEST_F(LiquidArt, TheModeButtonLightsThePipOfItsModeAndTheColourButtonHasAWell) 
   EXPECT_EQ(well[3], 255);
   EXPECT_LT(well[0] + well[1] + well[2], face[0] + face[1] + face[2]) << "the well is darker than the face";
   EXPECT_EQ(px(colour, 0, 0, 0)[3], 0);  // rounded corners: the alpha is the hit mask
+}
+
+TEST_F(LiquidArt, TheToolImagesAreTappedAtTheirCentreAndTheShapeButtonLightsItsShape) {
+  for (const char* name : {"spr_spawner_geo", "spr_deSpawner_box", "spr_deSpawner_circle", "spr_static_rain"}) {
+    SCOPED_TRACE(name);
+    const Image& img = image(name);
+    const ImageId id = images_->find(name);
+    EXPECT_GE(img.frameW, 64);  // big enough to tap
+    EXPECT_TRUE(images_->hitTest(id, 0, 0, 0, 1, 1, 0));
+    // Transparent in the frame's corners: the alpha is the hit mask.
+    EXPECT_EQ(px(img, 0, 0, 0)[3], 0);
+    EXPECT_EQ(px(img, 0, img.frameW - 1, img.frameH - 1)[3], 0);
+  }
+  // The round drain is round: nothing at its bounding square's corner, but its rim is solid.
+  const ImageId circle = images_->find("spr_deSpawner_circle");
+  EXPECT_FALSE(images_->hitTest(circle, 0, 34, 34, 1, 1, 0));
+  EXPECT_TRUE(images_->hitTest(circle, 0, 34, 0, 1, 1, 0));
+  // The cloud's drops hang below its body.
+  const Image& cloud = image("spr_static_rain");
+  const uint8_t* drop = px(cloud, 0, 80, 110);
+  EXPECT_EQ(drop[3], 255);
+  EXPECT_GT(drop[2], drop[0]) << "a drop is blue";
+
+  const Image& shape = image("spr_button_geo");
+  ASSERT_EQ(shape.frames, 2);
+  const int y = shape.frameH - 15;
+  for (int f = 0; f < 2; ++f) {
+    auto amber = [&](int x) {
+      const uint8_t* p = px(shape, f, x, y);
+      return p[0] > 200 && p[1] > 120 && p[2] < 120;
+    };
+    EXPECT_EQ(amber(shape.frameW / 2 - 19), f == 0) << "the rectangle's glyph, frame " << f;
+    EXPECT_EQ(amber(shape.frameW / 2 + 19), f == 1) << "the circle's glyph, frame " << f;
+  }
+  EXPECT_EQ(px(shape, 0, shape.frameW / 2, shape.frameH / 2)[3], 255);  // the label's place is face
 }
 
 }  // namespace
