@@ -49,7 +49,7 @@ void buildSandbox(Engine& e) {
   w.create<logic_sandboxController>(0, 0, inst);
   w.create<logic_console>(0, 0, inst);
   w.create<logic_handyButtons>(0, 0, inst);
-  // The scene's systems (the rain issue adds its own here).
+  // The scene's systems.
   w.create<logic_water>(0, 0, inst);
   // The rain's cloud hangs over the middle of the world's top edge, where the rain comes in.
   w.create<map_static_rain>(float(kSandboxWidth - kPanelViewW) / 2, kRainImageY, inst);
