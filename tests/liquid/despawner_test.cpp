@@ -146,7 +146,7 @@ TEST_F(Despawner, AtTheDefaultCycleLiquidPouredInLastsAtMostRPlusOneFrames) {
   EXPECT_NEAR(box->deSpawnBox_h, 100, 0.01);
   EXPECT_EQ(box->slider_min, 10);
   EXPECT_EQ(box->slider_max, 0);
-  startStop();
+  startStopByHand();
   // A drop inside the box every running frame, each at a place of its own on a grid of 20,
   // and one outside once; track the oldest survivor.
   drop(1000, 800);
@@ -201,7 +201,7 @@ TEST_F(Despawner, DraggingTheCycleRightClearsFasterAndMakesThePatchMoreOpaque) {
   EXPECT_EQ(runner->engine().renderer().targetWidth(box->surf_deSpawnerBox), std::lround(2 * box->deSpawnBox_w + 1));
 
   // Running at cycle 0: cleared on every second frame.
-  startStop();
+  startStopByHand();
   std::vector<int> clearings;
   for (int frame = 1; frame <= 8; ++frame) {
     drop(600, 800);
@@ -246,13 +246,13 @@ TEST_F(Despawner, ThePatchShowsInTheWorldViewStoppedAndRunningAndComesBackWhenDr
   EXPECT_NEAR(discs.back().x2, 100, 0.01);
   EXPECT_EQ(runner->engine().renderer().targetWidth(disc->surf_deSpawnCircle), 201);
 
-  startStop();
+  startStopByHand();
   run("frames 3");
   EXPECT_EQ(patches(0), 1);
 
   // Unfocused, so nothing redraws it each frame: after the platform drops every target the
   // patch is drawn anew and shown again from the next frame on.
-  startStop();
+  startStopByHand();
   holdClass("gui_general_bHome");
   holdAtWorld(1100, 500);
   ASSERT_EQ(disc->priv_event_storeOnFocus, 0);

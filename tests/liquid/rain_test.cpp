@@ -215,10 +215,10 @@ TEST_F(Rain, SmallSizesShowerFourDropsAndLargerOnesOneSolidBlock) {
 TEST_F(Rain, ItRainsOnlyWhileTickedAndRunningAndKeepsItsValuesAcrossRunsAndVisits) {
   openPanel();
   // Unticked: a run makes nothing.
-  startStop();
+  startStopByHand();
   run("frames 90");
   EXPECT_EQ(liquid().count(), 0);
-  startStop();
+  startStopByHand();
   run("frames 2");
 
   // Ticked and tuned by hand: the strongest rain, in blocks of 10.
@@ -233,12 +233,12 @@ TEST_F(Rain, ItRainsOnlyWhileTickedAndRunningAndKeepsItsValuesAcrossRunsAndVisit
   EXPECT_EQ(liquid().count(), 0);
   EXPECT_EQ(r->rain_i, 0);
 
-  startStop();
+  startStopByHand();
   run("frames 30");
   const int first = liquid().count();
   EXPECT_GT(first, 0);
   const double counter = r->rain_i;
-  startStop();
+  startStopByHand();
   run("frames 2");
   EXPECT_EQ(liquid().count(), 0);
   EXPECT_EQ(r->rain_i, counter);  // the cycle is not reset by a stop
@@ -255,7 +255,7 @@ TEST_F(Rain, ItRainsOnlyWhileTickedAndRunningAndKeepsItsValuesAcrossRunsAndVisit
 
   // A second run rains the same way; with the panel closed as well.
   holdClass("gui_general_bHome");
-  startStop();
+  startStopByHand();
   run("frames 30");
   EXPECT_GT(liquid().count(), 0);
   EXPECT_NEAR(r->rain_size, 10, 0.05);
