@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/particles/ParticleSystem.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsBackend.h"
 #include "platform/physics/Units.h"
 
 namespace tess {
@@ -102,7 +102,7 @@ int32_t LiquidWorld::count() const { return system_->count(); }
 
 void LiquidWorld::step(PhysicsWorld& physics) {
   const Vec2 g = physics.gravity();
-  system_->step(kStep, physics.raw(), b2Vec2(g.x, g.y));
+  system_->step(kStep, &physics.backend().world, b2Vec2(g.x, g.y));
 }
 
 // --- drawing ------------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "platform/physics/Convert.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsBackend.h"
 #include "platform/physics/ShapeCheck.h"
 
 namespace tess {
@@ -19,8 +19,7 @@ float nonNegative(float v, float fallback) { return (std::isfinite(v) && v >= 0)
 
 }  // namespace
 
-FixtureId PhysicsWorld::bind(BodyId id, b2Body* body, const b2Shape& shape, const FixtureDef& def) {
-  const uint32_t index = fixtures_.allocate();
+FixtureId PhysicsWorld::Backend::bind(BodyId id, b2Body* body, const b2Shape& shape, const FixtureDef& def) {
   b2FixtureDef fd;
   fd.shape = &shape;
   fd.density = nonNegative(def.density, 0);
@@ -30,64 +29,64 @@ FixtureId PhysicsWorld::bind(BodyId id, b2Body* body, const b2Shape& shape, cons
   fd.filter.groupIndex = def.group;
   fd.filter.categoryBits = def.categoryBits;
   fd.filter.maskBits = def.maskBits;
-  fd.userData.pointer = uintptr_t(index) + 1;
-  FixtureRec& rec = *fixtures_.live(index);
-  rec.fixture = body->CreateFixture(&fd);
-  rec.tag = def.tag;
-  rec.body = id.index;
-  return FixtureId{index, fixtures_.generation(index)};
+  b2Fixture* fixture = body->CreateFixture(&fd);
+  const FixtureId fid = fixtures.add(FixtureRec{fixture, def.tag, id});
+  fixture->GetUserData().pointer = uintptr_t(fid.index) + 1;
+  return fid;
 }
 
 FixtureId PhysicsWorld::addPolygon(BodyId id, std::span<const Vec2> points, const FixtureDef& def) {
-  b2Body* body = find(id);
-  if (!body || world_->IsLocked() || checkPolygon(points) != PolygonProblem::Ok) return {};
+  b2Body* body = backend_->find(id);
+  if (!body || backend_->locked() || checkPolygon(points) != PolygonProblem::Ok) return {};
   std::array<b2Vec2, b2_maxPolygonVertices> v;
   for (size_t i = 0; i < points.size(); ++i) v[i] = toMeters(points[i]);
   b2PolygonShape shape;
   shape.Set(v.data(), int32(points.size()));
-  return bind(id, body, shape, def);
+  return backend_->bind(id, body, shape, def);
 }
 
 FixtureId PhysicsWorld::addCircle(BodyId id, float radius, Vec2 offset, const FixtureDef& def) {
-  b2Body* body = find(id);
-  if (!body || world_->IsLocked() || !circleIsUsable(radius, offset)) return {};
+  b2Body* body = backend_->find(id);
+  if (!body || backend_->locked() || !circleIsUsable(radius, offset)) return {};
   b2CircleShape shape;
   shape.m_radius = toMeters(radius);
   shape.m_p = toMeters(offset);
-  return bind(id, body, shape, def);
+  return backend_->bind(id, body, shape, def);
 }
 
 FixtureId PhysicsWorld::addEdge(BodyId id, Vec2 a, Vec2 b, const FixtureDef& def) {
-  b2Body* body = find(id);
-  if (!body || world_->IsLocked() || !edgeIsUsable(a, b)) return {};
+  b2Body* body = backend_->find(id);
+  if (!body || backend_->locked() || !edgeIsUsable(a, b)) return {};
   b2EdgeShape shape;
   shape.SetTwoSided(toMeters(a), toMeters(b));
-  return bind(id, body, shape, def);
+  return backend_->bind(id, body, shape, def);
 }
 
 void PhysicsWorld::removeFixture(FixtureId id) {
-  const FixtureRec* rec = fixtures_.find(id.index, id.generation);
-  if (!rec || world_->IsLocked()) return;
+  Backend& be = *backend_;
+  const Backend::FixtureRec* rec = be.fixtures.get(id);
+  if (!rec || be.locked()) return;
   b2Fixture* f = rec->fixture;
-  fixtures_.release(id.index);
+  be.fixtures.remove(id);
   f->GetBody()->DestroyFixture(f);
 }
 
 void PhysicsWorld::removeFixtures(BodyId id) {
-  b2Body* body = find(id);
-  if (!body || world_->IsLocked()) return;
+  Backend& be = *backend_;
+  b2Body* body = be.find(id);
+  if (!body || be.locked()) return;
   for (b2Fixture* f = body->GetFixtureList(); f;) {
     b2Fixture* next = f->GetNext();
-    forget(f);
+    be.forget(f);
     body->DestroyFixture(f);
     f = next;
   }
 }
 
-bool PhysicsWorld::exists(FixtureId id) const { return fixtures_.find(id.index, id.generation) != nullptr; }
+bool PhysicsWorld::exists(FixtureId id) const { return backend_->fixtures.contains(id); }
 
 int PhysicsWorld::fixtureCount(BodyId id) const {
-  b2Body* body = find(id);
+  const b2Body* body = backend_->find(id);
   int n = 0;
   if (body)
     for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) ++n;
@@ -95,23 +94,39 @@ int PhysicsWorld::fixtureCount(BodyId id) const {
 }
 
 BodyId PhysicsWorld::bodyOf(FixtureId id) const {
-  const FixtureRec* rec = fixtures_.find(id.index, id.generation);
-  return rec ? handleOf(rec->body) : BodyId{};
+  const Backend::FixtureRec* rec = backend_->fixtures.get(id);
+  return rec ? rec->body : BodyId{};
 }
 
-FixtureId PhysicsWorld::handleOf(const b2Fixture* fixture) const {
+void PhysicsWorld::fixtures(BodyId id, std::vector<FixtureInfo>& out) const {
+  out.clear();
+  const b2Body* body = backend_->find(id);
+  if (!body) return;
+  for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    FixtureInfo info;
+    info.density = f->GetDensity();
+    info.friction = f->GetFriction();
+    info.restitution = f->GetRestitution();
+    info.group = f->GetFilterData().groupIndex;
+    switch (f->GetType()) {
+      case b2Shape::e_circle: info.type = FixtureShape::Circle; break;
+      case b2Shape::e_edge: info.type = FixtureShape::Edge; break;
+      case b2Shape::e_chain: info.type = FixtureShape::Chain; break;
+      default: info.type = FixtureShape::Polygon; break;
+    }
+    info.radius = toPixels(f->GetShape()->m_radius);
+    out.push_back(info);
+  }
+}
+
+FixtureId PhysicsWorld::Backend::fixtureOf(const b2Fixture* fixture) const {
   const uintptr_t tag = const_cast<b2Fixture*>(fixture)->GetUserData().pointer;  // 2.4 has no const getter
   if (tag == 0) return {};
   const uint32_t index = uint32_t(tag - 1);
-  const FixtureRec* rec = fixtures_.live(index);
-  return (rec && rec->fixture == fixture) ? FixtureId{index, fixtures_.generation(index)} : FixtureId{};
+  const FixtureRec* rec = fixtures.atIndex(index);
+  return (rec && rec->fixture == fixture) ? fixtures.idAt(index) : FixtureId{};
 }
 
-void PhysicsWorld::forget(b2Fixture* fixture) {
-  const uintptr_t tag = const_cast<b2Fixture*>(fixture)->GetUserData().pointer;  // 2.4 has no const getter
-  if (tag == 0) return;
-  const uint32_t index = uint32_t(tag - 1);
-  if (const FixtureRec* rec = fixtures_.live(index); rec && rec->fixture == fixture) fixtures_.release(index);
-}
+void PhysicsWorld::Backend::forget(b2Fixture* fixture) { fixtures.remove(fixtureOf(fixture)); }
 
 }  // namespace tess

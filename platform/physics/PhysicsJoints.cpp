@@ -8,30 +8,29 @@
 #include <utility>
 
 #include "platform/physics/Convert.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsBackend.h"
 #include "platform/physics/ShapeCheck.h"
 
 namespace tess {
 
 using namespace physics_units;
 
-bool PhysicsWorld::jointBodies(BodyId a, BodyId b, b2Body*& bodyA, b2Body*& bodyB) const {
+bool PhysicsWorld::Backend::jointBodies(BodyId a, BodyId b, b2Body*& bodyA, b2Body*& bodyB) const {
   bodyA = find(a);
   bodyB = find(b);
   // The engine cannot join a body to itself; a locked world takes no new joints.
-  return bodyA && bodyB && bodyA != bodyB && !world_->IsLocked();
+  return bodyA && bodyB && bodyA != bodyB && !locked();
 }
 
-JointId PhysicsWorld::track(b2Joint* joint) {
-  const uint32_t index = joints_.allocate();
-  joints_.live(index)->joint = joint;
-  joint->GetUserData().pointer = uintptr_t(index) + 1;
-  return JointId{index, joints_.generation(index)};
+JointId PhysicsWorld::Backend::track(b2Joint* joint) {
+  const JointId id = joints.add(JointRec{joint});
+  joint->GetUserData().pointer = uintptr_t(id.index) + 1;
+  return id;
 }
 
 JointId PhysicsWorld::addDistanceJoint(const DistanceJointDef& def) {
   b2Body *a, *b;
-  if (!jointBodies(def.bodyA, def.bodyB, a, b) || !usablePoint(def.anchorA) || !usablePoint(def.anchorB) ||
+  if (!backend_->jointBodies(def.bodyA, def.bodyB, a, b) || !usablePoint(def.anchorA) || !usablePoint(def.anchorB) ||
       !usableNumber(def.length) || !usableNumber(def.springHz) || !usableNumber(def.dampingRatio))
     return {};
   b2DistanceJointDef jd;
@@ -46,12 +45,12 @@ JointId PhysicsWorld::addDistanceJoint(const DistanceJointDef& def) {
     jd.minLength = jd.maxLength = jd.length;
   }
   jd.collideConnected = def.collideConnected;
-  return track(world_->CreateJoint(&jd));
+  return backend_->track(backend_->world.CreateJoint(&jd));
 }
 
 JointId PhysicsWorld::addRopeJoint(const RopeJointDef& def) {
   b2Body *a, *b;
-  if (!jointBodies(def.bodyA, def.bodyB, a, b) || !usablePoint(def.anchorA) || !usablePoint(def.anchorB) ||
+  if (!backend_->jointBodies(def.bodyA, def.bodyB, a, b) || !usablePoint(def.anchorA) || !usablePoint(def.anchorB) ||
       !usableNumber(def.maxLength))
     return {};
   // Box2D 2.4 has no rope joint: a distance joint without spring, free between 0 and the length.
@@ -63,12 +62,12 @@ JointId PhysicsWorld::addRopeJoint(const RopeJointDef& def) {
   jd.stiffness = 0;
   jd.damping = 0;
   jd.collideConnected = def.collideConnected;
-  return track(world_->CreateJoint(&jd));
+  return backend_->track(backend_->world.CreateJoint(&jd));
 }
 
 JointId PhysicsWorld::addRevoluteJoint(const RevoluteJointDef& def) {
   b2Body *a, *b;
-  if (!jointBodies(def.bodyA, def.bodyB, a, b) || !usablePoint(def.anchor) || !usableNumber(def.motorSpeed) ||
+  if (!backend_->jointBodies(def.bodyA, def.bodyB, a, b) || !usablePoint(def.anchor) || !usableNumber(def.motorSpeed) ||
       !usableNumber(def.maxMotorTorque) || !usableNumber(def.lowerAngle) || !usableNumber(def.upperAngle))
     return {};
   b2RevoluteJointDef jd;
@@ -82,33 +81,36 @@ JointId PhysicsWorld::addRevoluteJoint(const RevoluteJointDef& def) {
   jd.lowerAngle = toRadians(lower);
   jd.upperAngle = toRadians(upper);
   jd.collideConnected = def.collideConnected;
-  return track(world_->CreateJoint(&jd));
+  return backend_->track(backend_->world.CreateJoint(&jd));
 }
 
 JointId PhysicsWorld::addWeldJoint(const WeldJointDef& def) {
   b2Body *a, *b;
-  if (!jointBodies(def.bodyA, def.bodyB, a, b) || !usablePoint(def.anchor)) return {};
+  if (!backend_->jointBodies(def.bodyA, def.bodyB, a, b) || !usablePoint(def.anchor)) return {};
   b2WeldJointDef jd;
   jd.Initialize(a, b, toMeters(def.anchor));
   jd.collideConnected = def.collideConnected;
-  return track(world_->CreateJoint(&jd));
+  return backend_->track(backend_->world.CreateJoint(&jd));
 }
 
 void PhysicsWorld::destroyJoint(JointId id) {
-  const JointRec* rec = joints_.find(id.index, id.generation);
-  if (!rec || world_->IsLocked()) return;
+  Backend& be = *backend_;
+  const Backend::JointRec* rec = be.joints.get(id);
+  if (!rec || be.locked()) return;
   b2Joint* j = rec->joint;
-  joints_.release(id.index);
-  world_->DestroyJoint(j);
+  be.joints.remove(id);
+  be.world.DestroyJoint(j);
 }
 
-bool PhysicsWorld::exists(JointId id) const { return joints_.find(id.index, id.generation) != nullptr; }
+bool PhysicsWorld::exists(JointId id) const { return backend_->joints.contains(id); }
 
-void PhysicsWorld::forget(b2Joint* joint) {
+size_t PhysicsWorld::jointCount() const { return backend_->joints.size(); }
+
+void PhysicsWorld::Backend::forget(b2Joint* joint) {
   const uintptr_t tag = joint->GetUserData().pointer;
   if (tag == 0) return;
   const uint32_t index = uint32_t(tag - 1);
-  if (const JointRec* rec = joints_.live(index); rec && rec->joint == joint) joints_.release(index);
+  if (const JointRec* rec = joints.atIndex(index); rec && rec->joint == joint) joints.remove(joints.idAt(index));
 }
 
 }  // namespace tess

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/physics/Convert.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsBackend.h"
 #include "platform/physics/ShapeCheck.h"
 
 namespace tess {
@@ -44,7 +44,7 @@ b2AABB exactBox(const b2Fixture* f) {
 }  // namespace
 
 std::optional<Rect> PhysicsWorld::bounds(BodyId id) const {
-  b2Body* body = find(id);
+  b2Body* body = backend_->find(id);
   if (!body) return std::nullopt;
   const b2Fixture* f = body->GetFixtureList();
   if (!f) {
@@ -63,51 +63,48 @@ bool PhysicsWorld::aabbOutside(BodyId id, const Rect& scene) const {
   return b->x + b->w < scene.x || b->x > scene.x + scene.w || b->y + b->h < scene.y || b->y > scene.y + scene.h;
 }
 
-void PhysicsWorld::addHit(b2Fixture* fixture, std::vector<QueryHit>& out) {
-  const b2Body* body = fixture->GetBody();
-  const uintptr_t tag = const_cast<b2Body*>(body)->GetUserData().pointer;  // 2.4 has no const getter
-  if (tag == 0) return;
-  const uint32_t index = uint32_t(tag - 1);
-  BodyRec* rec = bodies_.live(index);
-  if (!rec || rec->body != body || rec->queryStamp == queryStamp_) return;  // not ours, or seen
-  rec->queryStamp = queryStamp_;
-  out.push_back(QueryHit{handleOf(index), rec->owner});
+void PhysicsWorld::Backend::addHit(b2Fixture* fixture, std::vector<QueryHit>& out) {
+  const BodyId id = bodyOf(fixture->GetBody());
+  BodyRec* rec = bodies.get(id);
+  if (!rec || rec->queryStamp == queryStamp) return;  // not ours, or seen
+  rec->queryStamp = queryStamp;
+  out.push_back(QueryHit{id, rec->owner});
 }
 
 // Each query gets a fresh stamp, so a body with many fixtures is reported once without a search.
-void PhysicsWorld::freshStamp() {
-  if (++queryStamp_ != 0) return;
-  for (auto& s : bodies_.slots()) s.value.queryStamp = 0;
-  queryStamp_ = 1;
+void PhysicsWorld::Backend::freshStamp() {
+  if (++queryStamp != 0) return;
+  bodies.forEach([](BodyId, BodyRec& r) { r.queryStamp = 0; });
+  queryStamp = 1;
 }
 
 void PhysicsWorld::queryPoint(Vec2 p, std::vector<QueryHit>& out) {
   out.clear();
   if (!usablePoint(p)) return;
-  freshStamp();
+  backend_->freshStamp();
   const b2Vec2 pm = toMeters(p);
   b2AABB box;
   box.lowerBound = pm - b2Vec2(b2_linearSlop, b2_linearSlop);
   box.upperBound = pm + b2Vec2(b2_linearSlop, b2_linearSlop);
   auto test = [&](b2Fixture* f) {
-    if (f->TestPoint(pm)) addHit(f, out);
+    if (f->TestPoint(pm)) backend_->addHit(f, out);
   };
   FixtureQuery<decltype(test)> query(test);
-  world_->QueryAABB(&query, box);
+  backend_->world.QueryAABB(&query, box);
 }
 
 void PhysicsWorld::queryBox(const Rect& r, std::vector<QueryHit>& out) {
   out.clear();
   if (!usableNumber(r.x) || !usableNumber(r.y) || !usableNumber(r.w) || !usableNumber(r.h)) return;
-  freshStamp();
+  backend_->freshStamp();
   b2AABB box;
   box.lowerBound = toMeters(Vec2{std::min(r.x, r.x + r.w), std::min(r.y, r.y + r.h)});
   box.upperBound = toMeters(Vec2{std::max(r.x, r.x + r.w), std::max(r.y, r.y + r.h)});
   auto test = [&](b2Fixture* f) {
-    if (b2TestOverlap(exactBox(f), box)) addHit(f, out);
+    if (b2TestOverlap(exactBox(f), box)) backend_->addHit(f, out);
   };
   FixtureQuery<decltype(test)> query(test);
-  world_->QueryAABB(&query, box);
+  backend_->world.QueryAABB(&query, box);
 }
 
 }  // namespace tess

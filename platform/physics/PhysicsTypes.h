@@ -10,28 +10,17 @@
 //   density                 the engine's own unit (kg/m²); masses come out in kg
 #include <cstdint>
 
+#include "platform/core/HandlePool.h"
 #include "platform/core/Types.h"
 
 namespace tess {
 
-/// A small value handle: slot index plus generation. Generation 0 never names anything, so a
-/// default-constructed handle is null; a handle whose object is gone resolves to nothing.
-template <class Tag>
-struct PhysicsHandle {
-  uint32_t index = 0;       ///< slot in the world's table
-  uint32_t generation = 0;  ///< 0: the null handle
-  /// True for the default handle that never named anything.
-  bool isNull() const { return generation == 0; }
-  /// Same slot, same generation.
-  bool operator==(const PhysicsHandle&) const = default;
-};
-
 /// Handle of a body.
-using BodyId = PhysicsHandle<struct BodyTag>;
+using BodyId = Id<struct BodyTag>;
 /// Handle of a fixture (a shape bound to a body).
-using FixtureId = PhysicsHandle<struct FixtureTag>;
+using FixtureId = Id<struct FixtureTag>;
 /// Handle of a joint.
-using JointId = PhysicsHandle<struct JointTag>;
+using JointId = Id<struct JointTag>;
 
 /// How a body moves: static never, kinematic by its velocity only, dynamic under forces.
 enum class BodyType { Static, Kinematic, Dynamic };
@@ -128,10 +117,17 @@ struct WeldJointDef {
   bool collideConnected = true;   ///< the two bodies still collide with each other
 };
 
-/// Solver iterations of one step.
-struct StepSettings {
-  int velocityIterations = 8;  ///< velocity constraint passes
-  int positionIterations = 3;  ///< position correction passes
+/// The outline of a fixture.
+enum class FixtureShape { Circle, Edge, Polygon, Chain };
+
+/// What a fixture is made of, as the engine holds it.
+struct FixtureInfo {
+  float density = 0;        ///< kg/m²
+  float friction = 0;       ///< Coulomb friction coefficient
+  float restitution = 0;    ///< bounciness
+  int group = 0;            ///< collision group
+  FixtureShape type = FixtureShape::Polygon;  ///< its outline
+  float radius = 0;         ///< px: a circle's radius, the skin of the other outlines
 };
 
 }  // namespace tess

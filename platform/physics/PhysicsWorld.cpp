@@ -1,35 +1,25 @@
 // The world, its step and its bodies. Fixtures, joints and queries live in PhysicsFixtures.cpp,
-// PhysicsJoints.cpp and PhysicsQueries.cpp.
-//
-// Engine objects carry their slot index + 1 in their user data (0: not made by this wrapper), so
-// a contact or a query maps an engine pointer back to a handle without a search.
+// PhysicsJoints.cpp and PhysicsQueries.cpp; the engine's objects in the Backend (PhysicsBackend.h).
 #include "platform/physics/PhysicsWorld.h"
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
 
-#include "platform/physics/ContactCollector.h"
+#include "platform/core/Assert.h"
 #include "platform/physics/Convert.h"
-#include "platform/physics/PhysicsDebugDraw.h"
+#include "platform/physics/PhysicsBackend.h"
 #include "platform/physics/ShapeCheck.h"
 
 namespace tess {
 
 using namespace physics_units;
 
-/// Hears the engine destroy fixtures and joints along with their body, so their handles go stale.
-class PhysicsWorld::Goodbyes final : public b2DestructionListener {
- public:
-  explicit Goodbyes(PhysicsWorld& world) : world_(world) {}
-  void SayGoodbye(b2Joint* joint) override { world_.forget(joint); }
-  void SayGoodbye(b2Fixture* fixture) override { world_.forget(fixture); }
-
- private:
-  PhysicsWorld& world_;
-};
-
 namespace {
+
+// Solver passes of every step: velocity constraints, then position correction.
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
 
 b2BodyType toEngine(BodyType t) {
   switch (t) {
@@ -48,72 +38,112 @@ BodyType fromEngine(b2BodyType t) {
 
 }  // namespace
 
-// --- world and step ---------------------------------------------------------------------
+// --- the backend ----------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Vec2 gravity)
-    : collector_(std::make_unique<ContactCollector>()),
-      goodbyes_(std::make_unique<Goodbyes>(*this)),
-      draw_(std::make_unique<PhysicsDebugDraw>()),
-      world_(std::make_unique<b2World>(usablePoint(gravity) ? b2Vec2(gravity.x, gravity.y) : b2Vec2(0, 10))) {
-  world_->SetContactListener(collector_.get());
-  world_->SetDestructionListener(goodbyes_.get());
-  contacts_.reserve(256);
+PhysicsWorld::Backend::Backend(b2Vec2 gravity) : world(gravity) {
+  world.SetContactListener(&collector);
+  world.SetDestructionListener(&goodbyes);
 }
 
-PhysicsWorld::~PhysicsWorld() {
+PhysicsWorld::Backend::~Backend() {
   // The engine calls no listener while it is torn down; unhook them all the same.
-  world_->SetContactListener(nullptr);
-  world_->SetDestructionListener(nullptr);
-  world_.reset();
+  world.SetContactListener(nullptr);
+  world.SetDestructionListener(nullptr);
 }
 
-void PhysicsWorld::step() {
-  collector_->clear();
-  contacts_.clear();
-  world_->Step(1.0f / float(R), settings_.velocityIterations, settings_.positionIterations);
-  for (const auto& [fa, fb] : collector_->pairs()) {
-    Contact c;
-    c.fixtureA = handleOf(fa);
-    c.fixtureB = handleOf(fb);
-    c.bodyA = bodyOf(fa->GetBody());
-    c.bodyB = bodyOf(fb->GetBody());
-    c.ownerA = owner(c.bodyA);
-    c.ownerB = owner(c.bodyB);
-    if (const FixtureRec* r = fixtures_.find(c.fixtureA.index, c.fixtureA.generation)) c.tagA = r->tag;
-    if (const FixtureRec* r = fixtures_.find(c.fixtureB.index, c.fixtureB.generation)) c.tagB = r->tag;
-    contacts_.push_back(c);
+bool PhysicsWorld::Backend::locked() const {
+  const bool on = world.IsLocked();
+  TESS_ASSERT(!on, "physics: the world's structure was changed while it steps (from an engine callback)");
+  return on;
+}
+
+b2Body* PhysicsWorld::Backend::find(BodyId id) const {
+  const BodyRec* r = bodies.get(id);
+  return r ? r->body : nullptr;
+}
+
+BodyId PhysicsWorld::Backend::bodyOf(const b2Body* body) const {
+  if (!body) return {};
+  const uintptr_t tag = const_cast<b2Body*>(body)->GetUserData().pointer;  // 2.4 has no const getter
+  if (tag == 0) return {};
+  const uint32_t index = uint32_t(tag - 1);
+  const BodyRec* r = bodies.atIndex(index);
+  return (r && r->body == body) ? bodies.idAt(index) : BodyId{};
+}
+
+void PhysicsWorld::Backend::validate() const {
+  TESS_ASSERT(bodies.consistent() && fixtures.consistent() && joints.consistent(),
+              "physics: a handle pool's lists disagree with its slots");
+  TESS_ASSERT(size_t(world.GetBodyCount()) == bodies.size(), "physics: the body pool and the engine disagree");
+  TESS_ASSERT(size_t(world.GetJointCount()) == joints.size(), "physics: the joint pool and the engine disagree");
+  size_t fixtureCount = 0;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+    const BodyId id = bodyOf(b);
+    TESS_ASSERT(!id.isNull(), "physics: an engine body has no handle");
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      const FixtureRec* rec = fixtures.get(fixtureOf(f));
+      TESS_ASSERT(rec != nullptr, "physics: an engine fixture has no handle");
+      TESS_ASSERT(rec && rec->body == id, "physics: a fixture's record names another body");
+      ++fixtureCount;
+    }
+  }
+  TESS_ASSERT(fixtureCount == fixtures.size(), "physics: the fixture pool and the engine disagree");
+  for (const b2Joint* j = world.GetJointList(); j; j = j->GetNext()) {
+    const uintptr_t tag = const_cast<b2Joint*>(j)->GetUserData().pointer;
+    const JointRec* r = tag ? joints.atIndex(uint32_t(tag - 1)) : nullptr;
+    TESS_ASSERT(r && r->joint == j, "physics: an engine joint has no handle");
   }
 }
 
-void PhysicsWorld::setStepSettings(const StepSettings& s) {
-  settings_.velocityIterations = std::max(1, s.velocityIterations);
-  settings_.positionIterations = std::max(1, s.positionIterations);
+// --- world and step ---------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Vec2 gravity)
+    : backend_(std::make_unique<Backend>(usablePoint(gravity) ? b2Vec2(gravity.x, gravity.y) : b2Vec2(0, 10))) {
+  contacts_.reserve(256);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::step() {
+  Backend& be = *backend_;
+  if (be.locked()) return;  // a step from inside a step
+  be.collector.clear();
+  contacts_.clear();
+  be.world.Step(1.0f / float(R), kVelocityIterations, kPositionIterations);
+  for (const auto& [fa, fb] : be.collector.pairs()) {
+    Contact c;
+    c.fixtureA = be.fixtureOf(fa);
+    c.fixtureB = be.fixtureOf(fb);
+    c.bodyA = be.bodyOf(fa->GetBody());
+    c.bodyB = be.bodyOf(fb->GetBody());
+    c.ownerA = owner(c.bodyA);
+    c.ownerB = owner(c.bodyB);
+    if (const Backend::FixtureRec* r = be.fixtures.get(c.fixtureA)) c.tagA = r->tag;
+    if (const Backend::FixtureRec* r = be.fixtures.get(c.fixtureB)) c.tagB = r->tag;
+    contacts_.push_back(c);
+  }
+  if constexpr (kValidate) be.validate();
 }
 
 Vec2 PhysicsWorld::gravity() const {
-  b2Vec2 g = world_->GetGravity();
+  b2Vec2 g = backend_->world.GetGravity();
   return {g.x, g.y};
 }
 
 void PhysicsWorld::setGravity(Vec2 g) {
-  if (usablePoint(g)) world_->SetGravity(b2Vec2(g.x, g.y));
+  if (usablePoint(g)) backend_->world.SetGravity(b2Vec2(g.x, g.y));
 }
 
 // --- bodies -------------------------------------------------------------------------------
 
-b2Body* PhysicsWorld::find(BodyId id) const {
-  const BodyRec* r = bodies_.find(id.index, id.generation);
-  return r ? r->body : nullptr;
-}
-
-BodyId PhysicsWorld::handleOf(uint32_t bodyIndex) const { return BodyId{bodyIndex, bodies_.generation(bodyIndex)}; }
+size_t PhysicsWorld::bodyCount() const { return backend_->bodies.size(); }
 
 BodyId PhysicsWorld::createBody(const BodyDef& def) {
-  if (world_->IsLocked()) return {};
+  Backend& be = *backend_;
+  if (be.locked()) return {};
   if (!usablePoint(def.position) || !usableNumber(def.angle) || !usablePoint(def.velocity) ||
       !usableNumber(def.angularVelocity) || !usableNumber(def.gravityScale))
     return {};
-  const uint32_t index = bodies_.allocate();
   b2BodyDef bd;
   bd.type = toEngine(def.type);
   bd.position = toMeters(def.position);
@@ -125,181 +155,138 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
   bd.bullet = def.bullet;
   bd.awake = def.awake;
   bd.gravityScale = def.gravityScale;
-  bd.userData.pointer = uintptr_t(index) + 1;
-  BodyRec& rec = *bodies_.live(index);
-  rec.body = world_->CreateBody(&bd);
-  rec.owner = def.owner;
-  return handleOf(index);
+  b2Body* body = be.world.CreateBody(&bd);
+  const BodyId id = be.bodies.add(Backend::BodyRec{body, def.owner, 0});
+  body->GetUserData().pointer = uintptr_t(id.index) + 1;
+  return id;
 }
 
 void PhysicsWorld::destroyBody(BodyId id) {
-  b2Body* b = find(id);
-  if (!b || world_->IsLocked()) return;
-  world_->DestroyBody(b);  // the destruction listener lets go of its fixtures and joints
-  bodies_.release(id.index);
+  Backend& be = *backend_;
+  b2Body* b = be.find(id);
+  if (!b || be.locked()) return;
+  be.world.DestroyBody(b);  // the destruction listener lets go of its fixtures and joints
+  be.bodies.remove(id);
 }
 
-bool PhysicsWorld::exists(BodyId id) const { return find(id) != nullptr; }
+bool PhysicsWorld::exists(BodyId id) const { return backend_->find(id) != nullptr; }
 
 uint64_t PhysicsWorld::owner(BodyId id) const {
-  const BodyRec* r = bodies_.find(id.index, id.generation);
+  const Backend::BodyRec* r = backend_->bodies.get(id);
   return r ? r->owner : 0;
 }
 
 void PhysicsWorld::setOwner(BodyId id, uint64_t owner) {
-  if (BodyRec* r = bodies_.find(id.index, id.generation)) r->owner = owner;
+  if (Backend::BodyRec* r = backend_->bodies.get(id)) r->owner = owner;
 }
 
 BodyType PhysicsWorld::type(BodyId id) const {
-  b2Body* b = find(id);
+  b2Body* b = backend_->find(id);
   return b ? fromEngine(b->GetType()) : BodyType::Static;
 }
 
 void PhysicsWorld::setType(BodyId id, BodyType type) {
-  if (b2Body* b = find(id); b && !world_->IsLocked()) b->SetType(toEngine(type));
+  if (b2Body* b = backend_->find(id); b && !backend_->locked()) b->SetType(toEngine(type));
 }
 
 Vec2 PhysicsWorld::position(BodyId id) const {
-  b2Body* b = find(id);
+  b2Body* b = backend_->find(id);
   return b ? toPixels(b->GetPosition()) : Vec2{};
 }
 
 float PhysicsWorld::angle(BodyId id) const {
-  b2Body* b = find(id);
+  b2Body* b = backend_->find(id);
   return b ? toDegrees(b->GetAngle()) : 0.0f;
 }
 
 void PhysicsWorld::setPosition(BodyId id, Vec2 p) {
-  if (b2Body* b = find(id)) setTransform(id, p, toDegrees(b->GetAngle()));
+  if (b2Body* b = backend_->find(id)) setTransform(id, p, toDegrees(b->GetAngle()));
 }
 
 void PhysicsWorld::setAngle(BodyId id, float degrees) {
-  if (b2Body* b = find(id)) setTransform(id, toPixels(b->GetPosition()), degrees);
+  if (b2Body* b = backend_->find(id)) setTransform(id, toPixels(b->GetPosition()), degrees);
 }
 
 void PhysicsWorld::setTransform(BodyId id, Vec2 p, float degrees) {
-  b2Body* b = find(id);
-  if (!b || world_->IsLocked() || !usablePoint(p) || !usableNumber(degrees)) return;
+  b2Body* b = backend_->find(id);
+  if (!b || backend_->locked() || !usablePoint(p) || !usableNumber(degrees)) return;
   b->SetTransform(toMeters(p), toRadians(degrees));
 }
 
 Vec2 PhysicsWorld::linearVelocity(BodyId id) const {
-  b2Body* b = find(id);
+  b2Body* b = backend_->find(id);
   return b ? perStepFromEngine(b->GetLinearVelocity()) : Vec2{};
 }
 
 void PhysicsWorld::setLinearVelocity(BodyId id, Vec2 v) {
-  if (b2Body* b = find(id); b && usablePoint(v)) b->SetLinearVelocity(perStepToEngine(v));
+  if (b2Body* b = backend_->find(id); b && usablePoint(v)) b->SetLinearVelocity(perStepToEngine(v));
 }
 
 float PhysicsWorld::angularVelocity(BodyId id) const {
-  b2Body* b = find(id);
+  b2Body* b = backend_->find(id);
   return b ? degPerStepFromEngine(b->GetAngularVelocity()) : 0.0f;
 }
 
 void PhysicsWorld::setAngularVelocity(BodyId id, float degreesPerStep) {
-  if (b2Body* b = find(id); b && usableNumber(degreesPerStep))
+  if (b2Body* b = backend_->find(id); b && usableNumber(degreesPerStep))
     b->SetAngularVelocity(degPerStepToEngine(degreesPerStep));
 }
 
 bool PhysicsWorld::active(BodyId id) const {
-  b2Body* b = find(id);
+  b2Body* b = backend_->find(id);
   return b && b->IsEnabled();
 }
 
 void PhysicsWorld::setActive(BodyId id, bool on) {
-  if (b2Body* b = find(id); b && !world_->IsLocked()) b->SetEnabled(on);
+  if (b2Body* b = backend_->find(id); b && !backend_->locked()) b->SetEnabled(on);
 }
 
 bool PhysicsWorld::fixedRotation(BodyId id) const {
-  b2Body* b = find(id);
+  b2Body* b = backend_->find(id);
   return b && b->IsFixedRotation();
 }
 
 void PhysicsWorld::setFixedRotation(BodyId id, bool on) {
-  if (b2Body* b = find(id)) b->SetFixedRotation(on);
-}
-
-bool PhysicsWorld::awake(BodyId id) const {
-  b2Body* b = find(id);
-  return b && b->IsAwake();
-}
-
-void PhysicsWorld::setAwake(BodyId id, bool on) {
-  if (b2Body* b = find(id)) b->SetAwake(on);
+  if (b2Body* b = backend_->find(id)) b->SetFixedRotation(on);
 }
 
 float PhysicsWorld::gravityScale(BodyId id) const {
-  b2Body* b = find(id);
+  b2Body* b = backend_->find(id);
   return b ? b->GetGravityScale() : 0.0f;
 }
 
 void PhysicsWorld::setGravityScale(BodyId id, float scale) {
-  if (b2Body* b = find(id); b && usableNumber(scale)) b->SetGravityScale(scale);
-}
-
-bool PhysicsWorld::bullet(BodyId id) const {
-  b2Body* b = find(id);
-  return b && b->IsBullet();
-}
-
-void PhysicsWorld::setBullet(BodyId id, bool on) {
-  if (b2Body* b = find(id)) b->SetBullet(on);
+  if (b2Body* b = backend_->find(id); b && usableNumber(scale)) b->SetGravityScale(scale);
 }
 
 void PhysicsWorld::applyLinearImpulse(BodyId id, Vec2 impulse, Vec2 point) {
-  if (b2Body* b = find(id); b && usablePoint(impulse) && usablePoint(point))
+  if (b2Body* b = backend_->find(id); b && usablePoint(impulse) && usablePoint(point))
     b->ApplyLinearImpulse(perStepToEngine(impulse), toMeters(point), true);
 }
 
 void PhysicsWorld::applyLinearImpulseToCenter(BodyId id, Vec2 impulse) {
-  if (b2Body* b = find(id); b && usablePoint(impulse)) b->ApplyLinearImpulseToCenter(perStepToEngine(impulse), true);
-}
-
-void PhysicsWorld::applyForce(BodyId id, Vec2 force, Vec2 point) {
-  if (b2Body* b = find(id); b && usablePoint(force) && usablePoint(point))
-    b->ApplyForce(b2Vec2(force.x, force.y), toMeters(point), true);
+  if (b2Body* b = backend_->find(id); b && usablePoint(impulse)) b->ApplyLinearImpulseToCenter(perStepToEngine(impulse), true);
 }
 
 void PhysicsWorld::applyForceToCenter(BodyId id, Vec2 force) {
-  if (b2Body* b = find(id); b && usablePoint(force)) b->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
-}
-
-void PhysicsWorld::applyTorque(BodyId id, float torque) {
-  if (b2Body* b = find(id); b && usableNumber(torque)) b->ApplyTorque(torque, true);
+  if (b2Body* b = backend_->find(id); b && usablePoint(force)) b->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
 }
 
 float PhysicsWorld::mass(BodyId id) const {
-  b2Body* b = find(id);
+  b2Body* b = backend_->find(id);
   return b ? b->GetMass() : 0.0f;
 }
 
-Vec2 PhysicsWorld::centerOfMass(BodyId id) const {
-  b2Body* b = find(id);
-  return b ? toPixels(b->GetWorldCenter()) : Vec2{};
-}
-
 Vec2 PhysicsWorld::worldPoint(BodyId id, Vec2 local) const {
-  b2Body* b = find(id);
+  b2Body* b = backend_->find(id);
   if (!b || !usablePoint(local)) return {};
   return toPixels(b->GetWorldPoint(toMeters(local)));
 }
 
-// --- debug drawing and platform access ------------------------------------------------------
+// --- debug drawing -----------------------------------------------------------------------------
 
 void PhysicsWorld::drawDebug(Renderer& renderer) {
-  if (debugDraw_) draw_->draw(*world_, renderer);
-}
-
-b2Body* PhysicsWorld::rawBody(BodyId id) const { return find(id); }
-
-BodyId PhysicsWorld::bodyOf(const b2Body* body) const {
-  if (!body) return {};
-  const uintptr_t tag = const_cast<b2Body*>(body)->GetUserData().pointer;  // 2.4 has no const getter
-  if (tag == 0) return {};
-  const uint32_t index = uint32_t(tag - 1);
-  const BodyRec* r = bodies_.live(index);
-  return (r && r->body == body) ? handleOf(index) : BodyId{};
+  if (debugDraw_) backend_->draw.draw(backend_->world, renderer);
 }
 
 }  // namespace tess

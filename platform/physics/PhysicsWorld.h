@@ -9,6 +9,12 @@
 // Bad input (non-finite numbers, degenerate shapes, a joint of a body to itself) is refused
 // without touching the engine, whose asserts would otherwise end the program.
 //
+// Calls that change the world's structure (create, destroy, type, activity, transform) are
+// refused while the engine steps; in builds with asserts they stop the program there.
+//
+// Nothing of Box2D shows through this header: the engine's objects live in the Backend
+// (PhysicsBackend.h), which only platform code includes.
+//
 // Sections: world and step · bodies · fixtures · joints · queries · debug drawing · platform access.
 #include <cstdint>
 #include <memory>
@@ -18,19 +24,10 @@
 
 #include "platform/core/Types.h"
 #include "platform/physics/PhysicsTypes.h"
-#include "platform/physics/SlotPool.h"
-
-class b2World;
-class b2Body;
-class b2Fixture;
-class b2Joint;
-class b2Shape;
 
 namespace tess {
 
 class Renderer;
-class ContactCollector;
-class PhysicsDebugDraw;
 
 /// The rigid-body world of a scene, addressed through handles in the game's units.
 class PhysicsWorld {
@@ -47,10 +44,6 @@ class PhysicsWorld {
   void step();
   /// The fixture pairs that began touching during the last step (valid until the next step).
   const std::vector<Contact>& contacts() const { return contacts_; }
-  /// Solver iteration counts of every step.
-  const StepSettings& stepSettings() const { return settings_; }
-  /// Sets the iteration counts; each is at least 1.
-  void setStepSettings(const StepSettings& s);
   /// World gravity, m/s², y downward.
   Vec2 gravity() const;
   /// Sets the world gravity, passed to the engine as it is; non-finite values are ignored.
@@ -64,7 +57,7 @@ class PhysicsWorld {
   /// True while the handle names a body.
   bool exists(BodyId id) const;
   /// Number of bodies.
-  size_t bodyCount() const { return bodies_.count(); }
+  size_t bodyCount() const;
 
   /// The game entity the body belongs to (0 for a stale handle).
   uint64_t owner(BodyId id) const;
@@ -104,35 +97,21 @@ class PhysicsWorld {
   bool fixedRotation(BodyId id) const;
   /// Stops or frees the body's rotation under physics.
   void setFixedRotation(BodyId id, bool on);
-  /// True while the body is awake (asleep bodies cost nothing until touched).
-  bool awake(BodyId id) const;
-  /// Wakes the body or lets it sleep.
-  void setAwake(BodyId id, bool on);
   /// Multiplier of the world gravity on this body.
   float gravityScale(BodyId id) const;
   /// Sets the gravity multiplier.
   void setGravityScale(BodyId id, float scale);
-  /// True when the body uses continuous collision against other moving bodies.
-  bool bullet(BodyId id) const;
-  /// Turns continuous collision against moving bodies on or off.
-  void setBullet(BodyId id, bool on);
 
   /// Applies an impulse (kg·px/step: it changes the velocity by impulse / mass px/step) at a
   /// world point (px), waking the body.
   void applyLinearImpulse(BodyId id, Vec2 impulse, Vec2 point);
   /// Applies an impulse (kg·px/step) at the centre of mass: no turn.
   void applyLinearImpulseToCenter(BodyId id, Vec2 impulse);
-  /// Applies a force (N, the engine's unit) at a world point (px) for the next step, waking the body.
-  void applyForce(BodyId id, Vec2 force, Vec2 point);
   /// Applies a force (N) at the centre of mass for the next step: no turn.
   void applyForceToCenter(BodyId id, Vec2 force);
-  /// Applies a torque (N·m, clockwise on screen) for the next step.
-  void applyTorque(BodyId id, float torque);
 
   /// Mass in kg (from the fixtures' densities; 0 for static and kinematic bodies).
   float mass(BodyId id) const;
-  /// Centre of mass in world px.
-  Vec2 centerOfMass(BodyId id) const;
   /// The world position (px) of a point given relative to the body (px, body frame).
   Vec2 worldPoint(BodyId id, Vec2 local) const;
   /// The body's bounding box over all its fixtures, px (its origin alone when it has none);
@@ -159,6 +138,9 @@ class PhysicsWorld {
   int fixtureCount(BodyId id) const;
   /// The body a fixture is bound to (null for a stale handle).
   BodyId bodyOf(FixtureId id) const;
+  /// Fills `out` with what each fixture of the body is made of, newest first (empty for a
+  /// stale handle).
+  void fixtures(BodyId id, std::vector<FixtureInfo>& out) const;
 
   // --- joints -------------------------------------------------------------------------
   /// A rigid rod (or a spring) between two anchors; the null handle when refused.
@@ -174,7 +156,7 @@ class PhysicsWorld {
   /// True while the handle names a joint (joints die with either of their bodies).
   bool exists(JointId id) const;
   /// Number of joints.
-  size_t jointCount() const { return joints_.count(); }
+  size_t jointCount() const;
 
   // --- queries (active bodies only: inactive ones are not in the engine's broad phase) --
   /// Fills `out` with every body that has a fixture containing the point (px), each once.
@@ -185,58 +167,19 @@ class PhysicsWorld {
   // --- debug drawing ------------------------------------------------------------------
   /// Turns the engine's debug drawing on or off.
   void setDebugDraw(bool on) { debugDraw_ = on; }
-  /// True while debug drawing is on.
-  bool debugDrawEnabled() const { return debugDraw_; }
   /// Draws the bodies and joints in world px when debug drawing is on; the colour ends black.
   void drawDebug(Renderer& renderer);
 
   // --- platform access ----------------------------------------------------------------
-  /// The engine's world, for platform code that couples to it (the liquid solver).
-  b2World* raw() { return world_.get(); }
-  /// The engine body behind a handle (nullptr when stale), for platform code.
-  b2Body* rawBody(BodyId id) const;
-  /// The handle of an engine body of this world (null if it is not one of ours).
-  BodyId bodyOf(const b2Body* body) const;
+  /// The engine's objects behind the handles (PhysicsBackend.h), for platform code that couples
+  /// to the engine (the liquid solver) and its tests.
+  struct Backend;
+  Backend& backend() { return *backend_; }
+  const Backend& backend() const { return *backend_; }
 
  private:
-  struct BodyRec {
-    b2Body* body = nullptr;
-    uint64_t owner = 0;
-    uint32_t queryStamp = 0;
-  };
-  struct FixtureRec {
-    b2Fixture* fixture = nullptr;
-    uint64_t tag = 0;
-    uint32_t body = 0;
-  };
-  struct JointRec {
-    b2Joint* joint = nullptr;
-  };
-  class Goodbyes;
-  friend class Goodbyes;
-
-  b2Body* find(BodyId id) const;
-  FixtureId bind(BodyId id, b2Body* body, const b2Shape& shape, const FixtureDef& def);
-  JointId track(b2Joint* joint);
-  void forget(b2Fixture* fixture);
-  void forget(b2Joint* joint);
-  BodyId handleOf(uint32_t bodyIndex) const;
-  FixtureId handleOf(const b2Fixture* fixture) const;
-  void addHit(b2Fixture* fixture, std::vector<QueryHit>& out);
-  void freshStamp();
-  bool jointBodies(BodyId a, BodyId b, b2Body*& bodyA, b2Body*& bodyB) const;
-
-  // Listeners first: the engine world is destroyed before them and calls none while it goes.
-  std::unique_ptr<ContactCollector> collector_;
-  std::unique_ptr<Goodbyes> goodbyes_;
-  std::unique_ptr<PhysicsDebugDraw> draw_;
-  std::unique_ptr<b2World> world_;
-  mutable SlotPool<BodyRec> bodies_;
-  mutable SlotPool<FixtureRec> fixtures_;
-  mutable SlotPool<JointRec> joints_;
+  std::unique_ptr<Backend> backend_;
   std::vector<Contact> contacts_;
-  StepSettings settings_;
-  uint32_t queryStamp_ = 0;
   bool debugDraw_ = false;
 };
 

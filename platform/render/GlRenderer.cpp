@@ -178,7 +178,7 @@ void GlRenderer::beginFrame(int winW, int winH) {
   clearTexture(winFbo_, windowW(), windowH(), 0, 0, 0, 1);
   TargetId app = appTarget();
   if (app != kNone && targetExists(app)) {
-    const TargetGl& t = targetGl_[SlotTable<int>::indexOf(app)];
+    const TargetGl& t = targetGl_[app.index];
     clearTexture(t.fbo, targetWidth(app), targetHeight(app), 0, 0, 0, 1);
   }
 }
@@ -215,7 +215,7 @@ std::vector<uint8_t> GlRenderer::readPixels(int& w, int& h) {
 
 void GlRenderer::bindDestination(const Destination& d) {
   GLuint fbo = winFbo_;
-  if (!d.window) fbo = targetGl_[SlotTable<int>::indexOf(d.target)].fbo;
+  if (!d.window) fbo = targetGl_[d.target.index].fbo;
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   GLint x0 = toPixel(d.viewport.x), y0 = toPixel(d.viewport.y);
   GLint x1 = toPixel(d.viewport.x + d.viewport.w), y1 = toPixel(d.viewport.y + d.viewport.h);
@@ -266,7 +266,7 @@ GLuint GlRenderer::resolve(const TexRef& tex) {
     case TexKind::White: return white_;
     case TexKind::Image: return imageTexture(tex.id, tex.repeat);
     case TexKind::Target:
-      return targetExists(tex.id) ? targetGl_[SlotTable<int>::indexOf(tex.id)].tex : 0;
+      return targetExists(tex.target) ? targetGl_[tex.target.index].tex : 0;
     case TexKind::Text: return text_.texture(tex.id);
   }
   return 0;
@@ -354,7 +354,7 @@ bool GlRenderer::lineTexture(FontId f, std::string_view line, TexRef& tex, int& 
 
 void GlRenderer::onTargetCreated(TargetId t, int w, int h) {
   if (!ok_) return;
-  TargetGl& g = slotAt(targetGl_, SlotTable<int>::indexOf(t));
+  TargetGl& g = slotAt(targetGl_, t.index);
   glGenTextures(1, &g.tex);
   glBindTexture(GL_TEXTURE_2D, g.tex);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -369,14 +369,14 @@ void GlRenderer::onTargetCreated(TargetId t, int w, int h) {
 
 void GlRenderer::onTargetResized(TargetId t, int w, int h) {
   if (!ok_) return;
-  TargetGl& g = targetGl_[SlotTable<int>::indexOf(t)];
+  TargetGl& g = targetGl_[t.index];
   glBindTexture(GL_TEXTURE_2D, g.tex);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   clearTexture(g.fbo, w, h, 0, 0, 0, 0);
 }
 
 void GlRenderer::onTargetFreed(TargetId t) {
-  size_t index = SlotTable<int>::indexOf(t);
+  size_t index = t.index;
   if (index >= targetGl_.size()) return;
   TargetGl& g = targetGl_[index];
   if (g.fbo) glDeleteFramebuffers(1, &g.fbo);
@@ -388,7 +388,7 @@ void GlRenderer::onTargetFreed(TargetId t) {
 
 void GlRenderer::onStaticCreated(BufferId b, const Vertex* v, int count) {
   if (!ok_) return;
-  StaticGl& s = slotAt(staticGl_, SlotTable<int>::indexOf(b));
+  StaticGl& s = slotAt(staticGl_, b.index);
   glGenVertexArrays(1, &s.vao);
   glGenBuffers(1, &s.vbo);
   glBindVertexArray(s.vao);
@@ -400,7 +400,7 @@ void GlRenderer::onStaticCreated(BufferId b, const Vertex* v, int count) {
 }
 
 void GlRenderer::onStaticFreed(BufferId b) {
-  size_t index = SlotTable<int>::indexOf(b);
+  size_t index = b.index;
   if (index >= staticGl_.size()) return;
   StaticGl& s = staticGl_[index];
   if (s.vao) glDeleteVertexArrays(1, &s.vao);
@@ -410,7 +410,7 @@ void GlRenderer::onStaticFreed(BufferId b) {
 
 void GlRenderer::onStaticDraw(BufferId b, const TexRef& tex, float x, float y, float angle) {
   if (!ok_) return;
-  StaticGl& s = staticGl_[SlotTable<int>::indexOf(b)];
+  StaticGl& s = staticGl_[b.index];
   GLuint texName = resolve(tex);
   if (!s.vao || !texName) return;
   Destination d = destination();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/HandlePool.h"
 #include "platform/core/Types.h"
 
 namespace tess {
@@ -20,14 +21,17 @@ namespace tess {
 class ImageStore;
 class Fonts;
 
-/// Ids of backend objects. -1 is "none". A lost render target keeps its id but
-/// targetExists() turns false until it is created again.
-using TargetId = int32_t;
-using BufferId = int32_t;
+/// Ids of backend objects. Render targets and static buffers are pooled handles: an id that was
+/// freed, or lost with every render target, resolves to nothing (targetExists() turns false)
+/// and never names a later object. Images, fonts and shaders are indices into tables that only
+/// grow; -1 is "none" for them.
+using TargetId = Id<struct RenderTargetTag>;
+using BufferId = Id<struct StaticBufferTag>;
 using ShaderId = int32_t;
 using ImageId = int32_t;
 using FontId = int32_t;
-constexpr int32_t kNone = -1;
+/// "None" for every id above: the null handle, or -1.
+inline constexpr NoneId kNone{};
 
 /// One vertex of a triangle list: position, texture coordinate, colour.
 struct Vertex {

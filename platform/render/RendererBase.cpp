@@ -97,11 +97,7 @@ void RendererBase::ensureAppTarget() {
 
 TargetId RendererBase::createTarget(int w, int h) {
   TargetInfo info{clampSize(w), clampSize(h)};
-  TargetId id = targets_.add(info);
-  if (id < 0) {
-    debugLog("render: too many render targets");
-    return kNone;
-  }
+  const TargetId id = targets_.add(info);
   onTargetCreated(id, info.w, info.h);
   ++stats_.targetsCreated;
   return id;
@@ -139,7 +135,7 @@ int RendererBase::targetHeight(TargetId t) const {
 void RendererBase::dropAllTargets() {
   breakBatch();
   targets_.forEach([this](TargetId id, TargetInfo&) { onTargetFreed(id); });
-  targets_.removeAll();
+  targets_.clear();
 }
 
 void RendererBase::setTarget(TargetId t) {
@@ -300,7 +296,7 @@ void RendererBase::drawTarget(TargetId t, float x, float y, float xs, float ys, 
   if (!d.window && d.target == t) return;  // a target cannot be drawn into itself
   Vec2 q[4];
   shapes::transformedRect(x, y, 0, 0, float(info->w), float(info->h), xs, ys, angle, q);
-  shapes::appendQuad(batchFor(TexRef{TexKind::Target, t, false}), q, shapes::UvRect{}, withAlpha(tint, alpha));
+  shapes::appendQuad(batchFor(TexRef{TexKind::Target, kNone, false, t}), q, shapes::UvRect{}, withAlpha(tint, alpha));
   ++stats_.sprites;
 }
 
@@ -405,11 +401,7 @@ void RendererBase::drawSpriteBatch(ImageId img, int frame, const float* xy, cons
 BufferId RendererBase::createStaticBuffer(const Vertex* v, int count) {
   if (!v || count < 3) return kNone;
   int n = count - count % 3;
-  BufferId id = buffers_.add(BufferInfo{n});
-  if (id < 0) {
-    debugLog("render: too many static buffers");
-    return kNone;
-  }
+  const BufferId id = buffers_.add(BufferInfo{n});
   onStaticCreated(id, v, n);
   return id;
 }

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/render/Renderer.h"
-#include "platform/render/SlotTable.h"
 
 namespace tess {
 
@@ -40,8 +39,8 @@ class RendererBase : public Renderer {
   TargetId currentTarget() const { return depth_ > 0 ? stack_[depth_ - 1] : kNone; }
 
   // --- targets and destination ---------------------------------------------------------
-  /// Render targets: ids with a generation, sizes clamped to 1..kMaxTargetSize; a dropped or
-  /// freed id never comes back. The application target is re-created when found missing.
+  /// Render targets: pooled handles, sizes clamped to 1..kMaxTargetSize; a dropped or freed id
+  /// never comes back. The application target is re-created when found missing.
   void setAppTargetEnabled(bool on) override;
   bool appTargetEnabled() const override { return appEnabled_; }
   TargetId appTarget() const override { return appEnabled_ ? appTarget_ : kNone; }
@@ -96,8 +95,9 @@ class RendererBase : public Renderer {
   /// The texture of a batch; batches with equal refs are drawn together.
   struct TexRef {
     TexKind kind = TexKind::White;
-    int32_t id = kNone;
+    int32_t id = kNone;  ///< the image or the text line
     bool repeat = false;
+    TargetId target;     ///< the render target
     bool operator==(const TexRef&) const = default;
   };
   /// Where drawing goes now and how coordinates map there. Viewport and size are in the
@@ -176,8 +176,8 @@ class RendererBase : public Renderer {
   HAlign halign_ = HAlign::Left;
   VAlign valign_ = VAlign::Top;
 
-  SlotTable<TargetInfo> targets_;
-  SlotTable<BufferInfo> buffers_;
+  HandlePool<TargetId, TargetInfo> targets_;
+  HandlePool<BufferId, BufferInfo> buffers_;
   bool appEnabled_ = false;
   TargetId appTarget_ = kNone;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/app/Engine.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 
 namespace tess {
@@ -13,34 +14,25 @@ constexpr int kMaxOrder = 2;
 }  // namespace
 
 World::World(Engine& engine, const ClassRegistry& registry) : engine_(engine), registry_(registry) {
-  slots_.reserve(1024);
+  entities_.reserve(1024);
   order_.reserve(1024);
   joining_.reserve(256);
-  dead_.reserve(256);
 }
 
 World::~World() { clearAll(); }
 
 void World::adopt(std::unique_ptr<Entity> e, ClassId cls, float x, float y, LayerId layer) {
-  uint32_t index;
-  if (!freeSlots_.empty()) {
-    index = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    index = uint32_t(slots_.size());
-    slots_.push_back(Slot{});
-  }
-  Slot& s = slots_[index];
   Entity* raw = e.get();
-  raw->handle_ = Handle{index, s.gen};
+  const Handle h = entities_.add(std::move(e));
+  TESS_ASSERT(!h.isNull(), "a new entity has a live handle");
+  raw->handle_ = h;
   raw->class_ = cls;
   raw->seq_ = nextSeq_++;
   raw->engine_ = &engine_;
   raw->x = raw->xstart = x;
   raw->y = raw->ystart = y;
   raw->layer = layer;
-  s.entity = std::move(e);
-  joining_.push_back(index);
+  joining_.push_back(h.index);
   raw->onCreate();
 }
 
@@ -56,19 +48,16 @@ Entity* World::createByClass(ClassId cls, float x, float y, LayerId layer) {
 }
 
 Entity* World::get(Handle h) const {
-  if (!h || h.index >= slots_.size()) return nullptr;
-  const Slot& s = slots_[h.index];
-  if (s.gen != h.gen || !s.entity || s.entity->destroyed_) return nullptr;
-  return s.entity.get();
+  const std::unique_ptr<Entity>* e = entities_.get(h);
+  return e ? e->get() : nullptr;
 }
 
 void World::destroy(Handle h) {
   Entity* e = get(h);
   if (!e) return;
   e->destroyed_ = true;
-  slots_[h.index].gen++;  // every copy of the handle now resolves to nothing
-  if (slots_[h.index].gen == 0) slots_[h.index].gen = 1;
-  dead_.push_back(h.index);
+  entities_.retire(h);  // every copy of the handle now resolves to nothing
+  TESS_ASSERT(!get(h), "a destroyed entity's handle resolves to nothing");
   e->onDestroy();
 }
 
@@ -87,14 +76,11 @@ void World::activate(Handle h) {
 }
 
 Entity* World::firstOf(ClassId cls) const {
-  for (uint32_t idx : order_) {
-    Entity* e = slots_[idx].entity.get();
-    if (e && !e->destroyed_ && e->active_ && registry_.isA(e->class_, cls)) return e;
-  }
-  for (uint32_t idx : joining_) {
-    Entity* e = slots_[idx].entity.get();
-    if (e && !e->destroyed_ && e->active_ && registry_.isA(e->class_, cls)) return e;
-  }
+  for (const auto* list : {&order_, &joining_})
+    for (uint32_t idx : *list) {
+      Entity* e = at(idx);
+      if (e && e->active_ && registry_.isA(e->class_, cls)) return e;
+    }
   return nullptr;
 }
 
@@ -102,8 +88,8 @@ int World::countOf(ClassId cls) const {
   int n = 0;
   for (const auto* list : {&order_, &joining_})
     for (uint32_t idx : *list) {
-      Entity* e = slots_[idx].entity.get();
-      if (e && !e->destroyed_ && e->active_ && registry_.isA(e->class_, cls)) ++n;
+      Entity* e = at(idx);
+      if (e && e->active_ && registry_.isA(e->class_, cls)) ++n;
     }
   return n;
 }
@@ -112,8 +98,7 @@ std::vector<Entity*> World::all() const {
   std::vector<Entity*> out;
   for (const auto* list : {&order_, &joining_})
     for (uint32_t idx : *list) {
-      Entity* e = slots_[idx].entity.get();
-      if (e && !e->destroyed_) out.push_back(e);
+      if (Entity* e = at(idx)) out.push_back(e);
     }
   return out;
 }
@@ -121,14 +106,16 @@ std::vector<Entity*> World::all() const {
 size_t World::liveCount() const { return all().size(); }
 
 void World::runPhase(Phase p) {
+  TESS_ASSERT(!inPhase_ && iterating_ == 0, "phases do not nest: a hook ran a phase");
   settle();
   // Only entities that had joined before the phase started take part in it.
   ++iterating_;
+  inPhase_ = true;
   const size_t n = order_.size();
   for (int pass = kMinOrder; pass <= kMaxOrder; ++pass) {
     for (size_t i = 0; i < n; ++i) {
-      Entity* e = slots_[order_[i]].entity.get();
-      if (!e || e->destroyed_ || !e->active_) continue;
+      Entity* e = at(order_[i]);
+      if (!e || !e->active_) continue;
       int ord = std::clamp(e->phaseOrder, kMinOrder, kMaxOrder);
       if (ord != pass) continue;
       switch (p) {
@@ -138,17 +125,21 @@ void World::runPhase(Phase p) {
       }
     }
   }
+  TESS_ASSERT(order_.size() == n, "the phase's entity list changed while it ran");
+  inPhase_ = false;
   --iterating_;
   settle();
 }
 
 void World::runTimers() {
+  TESS_ASSERT(!inPhase_ && iterating_ == 0, "timers run between phases, not inside one");
   settle();
   ++iterating_;
+  inPhase_ = true;
   const size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {
-    Entity* e = slots_[order_[i]].entity.get();
-    if (!e || e->destroyed_ || !e->active_) continue;
+    Entity* e = at(order_[i]);
+    if (!e || !e->active_) continue;
     for (int t = 0; t < kTimerCount; ++t) {
       if (e->timer[size_t(t)] > 0 && --e->timer[size_t(t)] == 0) {
         e->timer[size_t(t)] = -1;
@@ -157,6 +148,8 @@ void World::runTimers() {
       }
     }
   }
+  TESS_ASSERT(order_.size() == n, "the timers' entity list changed while they ran");
+  inPhase_ = false;
   --iterating_;
   settle();
 }
@@ -198,6 +191,7 @@ void World::sceneStarted() {
 }
 
 void World::clearForSceneChange() {
+  TESS_ASSERT(iterating_ == 0, "a scene is cleared between frames, not from a hook");
   settle();
   // Destroy in creation order; destroy hooks may destroy owned entities (a slider its knob).
   for (Entity* e : all())
@@ -207,20 +201,18 @@ void World::clearForSceneChange() {
 }
 
 void World::clearAll() {
+  TESS_ASSERT(iterating_ == 0, "the world is cleared between frames, not from a hook");
   settle();
   for (Entity* e : all()) destroy(e->handle());
   settle();
 }
 
 void World::settle() {
+  // Inside an iteration the lists stay as they are; the phase settles when it ends.
   if (iterating_ > 0) return;
-  if (!dead_.empty()) {
-    for (uint32_t idx : dead_) {
-      slots_[idx].entity.reset();
-      freeSlots_.push_back(idx);
-    }
-    dead_.clear();
-    auto gone = [&](uint32_t idx) { return !slots_[idx].entity; };
+  if (entities_.hasRetired()) {
+    entities_.recycle();  // the destroyed entities are deleted here
+    auto gone = [&](uint32_t idx) { return at(idx) == nullptr; };
     order_.erase(std::remove_if(order_.begin(), order_.end(), gone), order_.end());
     joining_.erase(std::remove_if(joining_.begin(), joining_.end(), gone), joining_.end());
   }
@@ -228,6 +220,20 @@ void World::settle() {
     // Newcomers always have larger sequence numbers, so appending keeps creation order.
     order_.insert(order_.end(), joining_.begin(), joining_.end());
     joining_.clear();
+  }
+  if constexpr (kValidate) validate();
+}
+
+void World::validate() const {
+  TESS_ASSERT(entities_.consistent(), "world: the entity pool's lists disagree with its slots");
+  TESS_ASSERT(entities_.size() == order_.size() + joining_.size(), "world: a live entity is in no list");
+  uint64_t lastSeq = 0;
+  for (uint32_t idx : order_) {
+    const Entity* e = at(idx);
+    TESS_ASSERT(e != nullptr, "world: a settled list names a freed slot");
+    TESS_ASSERT(e->handle_ == entities_.idAt(idx), "world: an entity's handle does not name it");
+    TESS_ASSERT(e->seq_ > lastSeq, "world: the phase order is not creation order");
+    lastSeq = e->seq_;
   }
 }
 

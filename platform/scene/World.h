@@ -100,37 +100,37 @@ class World {
   size_t liveCount() const;
 
  private:
-  struct Slot {
-    std::unique_ptr<Entity> entity;
-    uint32_t gen = 1;
-  };
   void adopt(std::unique_ptr<Entity> e, ClassId cls, float x, float y, LayerId layer);
+  /// The entity of a slot in order_ or joining_ (nullptr once destroyed).
+  Entity* at(uint32_t index) const {
+    const std::unique_ptr<Entity>* e = entities_.atIndex(index);
+    return e ? e->get() : nullptr;
+  }
   /// Visits every live entity: the settled ones in creation order, then this phase's newcomers.
   /// order_ is frozen while anything iterates, so creation and destruction inside f are safe.
   template <class F>
   void iterate(F&& f) {
     ++iterating_;
-    for (size_t i = 0; i < order_.size(); ++i) {
-      Entity* e = slots_[order_[i]].entity.get();
-      if (e && !e->destroyed_) f(*e);
-    }
-    for (size_t i = 0; i < joining_.size(); ++i) {
-      Entity* e = slots_[joining_[i]].entity.get();
-      if (e && !e->destroyed_) f(*e);
-    }
+    for (size_t i = 0; i < order_.size(); ++i)
+      if (Entity* e = at(order_[i])) f(*e);
+    for (size_t i = 0; i < joining_.size(); ++i)
+      if (Entity* e = at(joining_[i])) f(*e);
     --iterating_;
   }
+  /// Whole-world consistency (validation builds): every listed slot is live or retired, each
+  /// live entity's handle names itself, and order_ runs in creation order.
+  void validate() const;
 
   Engine& engine_;
   const ClassRegistry& registry_;
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> freeSlots_;
+  /// Destroyed entities are retired: their handles go stale at once, their objects and slots
+  /// stay until settle() so that hooks still running on them and phase iteration stay safe.
+  HandlePool<Handle, std::unique_ptr<Entity>> entities_;
   std::vector<uint32_t> order_;    ///< slot indices that take part in phases, by (phaseOrder, seq)
   std::vector<uint32_t> joining_;  ///< created since the last settle
-  std::vector<uint32_t> dead_;     ///< destroyed since the last settle
   uint64_t nextSeq_ = 1;
   int iterating_ = 0;
-  std::vector<uint32_t> scratch_;
+  bool inPhase_ = false;           ///< a phase or the timers are running
 };
 
 }  // namespace tess

@@ -1,7 +1,6 @@
 #pragma once
 // The sandbox with the physics-objects panel open, and the few moves the item tests make: place
 // an item by a tap, work a slider's knob with the pointer, read a body's fixtures.
-#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,20 +65,10 @@ class ItemTest : public SandboxTest {
     slider(i)->syncKnob();
   }
 
-  /// Density, friction, restitution and group of every fixture the body has.
-  struct FixtureInfo {
-    float density, friction, restitution;
-    int group;
-    b2Shape::Type type;
-    float radius;  ///< px
-  };
+  /// Density, friction, restitution, group, outline and radius of every fixture the body has.
   std::vector<FixtureInfo> fixtures(const map_item_box2D& item) {
     std::vector<FixtureInfo> out;
-    b2Body* b = physics().rawBody(item.body);
-    if (!b) return out;
-    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-      out.push_back({f->GetDensity(), f->GetFriction(), f->GetRestitution(), f->GetFilterData().groupIndex,
-                     f->GetType(), f->GetShape()->m_radius * kPixelsPerMeter});
+    physics().fixtures(item.body, out);
     return out;
   }
   float density(const map_item_box2D& item) {

@@ -61,7 +61,7 @@ TEST_F(PhysicsObjects, EachClassBuildsExactlyItsTableWithTheCreationMaterial) {
     // The mass is the density times the table's area: every piece is there, none distorted.
     float a = 0;
     if (k.radius > 0) {
-      EXPECT_EQ(fx[0].type, b2Shape::e_circle);
+      EXPECT_EQ(fx[0].type, FixtureShape::Circle);
       EXPECT_NEAR(fx[0].radius, 64, 1e-3);
       a = kPi * k.radius * k.radius;
     }

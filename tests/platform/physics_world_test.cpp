@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/physics/PhysicsBackend.h"
 #include "platform/physics/PhysicsWorld.h"
 
 using namespace tess;
@@ -150,8 +151,9 @@ TEST(PhysicsWorld, StaleAndNullHandlesResolveToNothing) {
   EXPECT_TRUE(none.isNull());
   EXPECT_FALSE(world.exists(none));
   EXPECT_EQ(world.position(none), Vec2{});
-  EXPECT_EQ(world.bodyOf(world.rawBody(c)), c);
-  EXPECT_EQ(world.rawBody(a), nullptr);
+  const PhysicsWorld::Backend& engine = world.backend();
+  EXPECT_EQ(engine.bodyOf(engine.find(c)), c);
+  EXPECT_EQ(engine.find(a), nullptr);
 }
 
 TEST(PhysicsWorld, UnusableBodyDefinitionsAreRefused) {

@@ -74,7 +74,7 @@ TEST_F(NullRendererTest, TargetsKeepSizesAndStaleIdsResolveToNothing) {
   r.freeTarget(kNone);
   EXPECT_TRUE(r.targetExists(next));
   EXPECT_FALSE(r.targetExists(kNone));
-  EXPECT_FALSE(r.targetExists(123456));
+  EXPECT_FALSE(r.targetExists(TargetId{1234, 56}));
 }
 
 TEST_F(NullRendererTest, DroppedTargetsAreGoneUntilTheirOwnersRecreateThem) {

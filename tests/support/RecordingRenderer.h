@@ -18,6 +18,7 @@ struct DrawnItem {
   bool inTarget = false;  ///< drawn into a render target
   int camera = -1;        ///< index of the camera being drawn (-1 outside camera drawing)
   std::string text;
+  TargetId target;        ///< the target a "target" item drew
 };
 
 class RecordingRenderer final : public Renderer {
@@ -99,7 +100,8 @@ class RecordingRenderer final : public Renderer {
     inner_->drawSprite(img, frame, x, y, xs, ys, angle, tint, alpha);
   }
   void drawTarget(TargetId t, float x, float y, float xs, float ys, float angle, Color tint, float alpha) override {
-    record("target", x, y, 0, 0, float(t));
+    record("target", x, y, 0, 0, 0);
+    items.back().target = t;
     inner_->drawTarget(t, x, y, xs, ys, angle, tint, alpha);
   }
   void drawText(float x, float y, const std::string& text, float xs, float ys, float angle) override {
