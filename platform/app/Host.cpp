@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <thread>
 
 #include "platform/app/GlWindow.h"
@@ -96,61 +95,9 @@ bool Host::pumpEvents() {
       case SDL_MOUSEWHEEL:
         if (ev.wheel.y != 0) in.wheel(ev.wheel.y > 0 ? 1 : -1);
         break;
-      case SDL_FINGERDOWN: {
-        Vec2 p = fingerPos(ev.tfinger);
-        if (finger1_ < 0) {
-          finger1_ = ev.tfinger.fingerId;
-          f1x_ = p.x, f1y_ = p.y;
-          in.pointerPress(p.x, p.y);
-        } else if (finger2_ < 0) {
-          finger2_ = ev.tfinger.fingerId;
-          f2x_ = p.x, f2y_ = p.y;
-          in.touch2Press(p.x, p.y);
-          // Two fingers that move together pan; a pinch begins only once their distance has
-          // changed clearly, so a pan is not taken for a zoom.
-          startDist_ = lastDist_ = std::hypot(f2x_ - f1x_, f2y_ - f1y_);
-          pinching_ = false;
-        }
-        break;
-      }
-      case SDL_FINGERMOTION: {
-        Vec2 p = fingerPos(ev.tfinger);
-        if (ev.tfinger.fingerId == finger1_) {
-          f1x_ = p.x, f1y_ = p.y;
-          in.pointerMove(p.x, p.y);
-        } else if (ev.tfinger.fingerId == finger2_) {
-          f2x_ = p.x, f2y_ = p.y;
-          in.touch2Move(p.x, p.y);
-        }
-        if (finger1_ >= 0 && finger2_ >= 0) {
-          float d = std::hypot(f2x_ - f1x_, f2y_ - f1y_);
-          if (!pinching_ && std::fabs(d - startDist_) > std::max(20.0f, 0.08f * startDist_)) {
-            pinching_ = true;
-            in.pinch(PinchKind::Begin);
-            lastDist_ = startDist_;
-          }
-          if (pinching_ && lastDist_ > 1 && d > 1 && std::fabs(d - lastDist_) > 0.5f) {
-            in.pinch(PinchKind::Scale, d / lastDist_);
-            lastDist_ = d;
-          }
-        }
-        break;
-      }
-      case SDL_FINGERUP: {
-        Vec2 p = fingerPos(ev.tfinger);
-        if (pinching_ && (ev.tfinger.fingerId == finger1_ || ev.tfinger.fingerId == finger2_)) {
-          pinching_ = false;
-          in.pinch(PinchKind::End);
-        }
-        if (ev.tfinger.fingerId == finger1_) {
-          finger1_ = -1;
-          in.pointerRelease(p.x, p.y);
-        } else if (ev.tfinger.fingerId == finger2_) {
-          finger2_ = -1;
-          in.touch2Release();
-        }
-        break;
-      }
+      case SDL_FINGERDOWN: touches_.fingerDown(ev.tfinger.fingerId, fingerPos(ev.tfinger), in); break;
+      case SDL_FINGERMOTION: touches_.fingerMove(ev.tfinger.fingerId, fingerPos(ev.tfinger), in); break;
+      case SDL_FINGERUP: touches_.fingerUp(ev.tfinger.fingerId, fingerPos(ev.tfinger), in); break;
       case SDL_KEYDOWN:
         if (!ev.key.repeat) in.keyPress(keyOf(ev.key.keysym.sym));
         break;

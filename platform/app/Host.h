@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/app/Engine.h"
+#include "platform/input/PinchRecognizer.h"
 
 namespace tess {
 
@@ -38,11 +39,7 @@ class Host {
   std::unique_ptr<Engine> engine_;
   bool sdlVideo_ = false;
   bool presented_ = false;  ///< the first frame has been shown (logged once)
-  // Pinch tracking over the two first fingers.
-  long long finger1_ = -1, finger2_ = -1;
-  float f1x_ = 0, f1y_ = 0, f2x_ = 0, f2y_ = 0;
-  float startDist_ = 0, lastDist_ = 0;
-  bool pinching_ = false;
+  PinchRecognizer touches_;
 };
 
 /// Runs the desktop game loop at R frames per second, sleeping between frames; returns the exit code.

@@ -159,10 +159,10 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
       if (viscous || tensile || sameSolid) {
         // Thick liquid damps relative motion; a tensile one somewhat, so its pull settles
         // into drops instead of ringing.
-        const float k = (viscous ? visc : 0.0f) + (tensile ? tensileVisc : 0.0f) +
-                        (sameSolid ? solidVisc : 0.0f);
-        dvx -= k * w * rvx;
-        dvy -= k * w * rvy;
+        const float thick = (viscous ? visc : 0.0f) + (tensile ? tensileVisc : 0.0f) +
+                            (sameSolid ? solidVisc : 0.0f);
+        dvx -= thick * w * rvx;
+        dvy -= thick * w * rvy;
       }
       // Shares of the change: half each, except that a grain resting on a supported grain is
       // held by it as by the floor (see ParticleGrains.h).

@@ -346,7 +346,7 @@ void GlRenderer::onClear(const Destination& d, Color c) {
 bool GlRenderer::lineTexture(FontId f, std::string_view line, TexRef& tex, int& w, int& h) {
   int id = text_.find(fonts(), f, line, frameNumber(), w, h);
   if (id < 0) return false;
-  tex = TexRef{TexKind::Text, id, false};
+  tex = TexRef{TexKind::Text, id, false, {}};
   return true;
 }
 

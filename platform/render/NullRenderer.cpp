@@ -57,7 +57,7 @@ bool NullRenderer::lineTexture(FontId f, std::string_view line, TexRef& tex, int
   // Each distinct line is its own texture on a real backend, so it is its own batch here.
   uint32_t hash = 2166136261u ^ uint32_t(f);
   for (char c : line) hash = (hash ^ uint8_t(c)) * 16777619u;
-  tex = TexRef{TexKind::Text, int32_t(hash & 0x7FFFFFFF), false};
+  tex = TexRef{TexKind::Text, int32_t(hash & 0x7FFFFFFF), false, {}};
   return w > 0;
 }
 

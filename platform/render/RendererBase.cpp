@@ -245,7 +245,7 @@ void RendererBase::breakBatch() {
 
 bool RendererBase::imageRef(ImageId img, bool repeat, TexRef& tex) const {
   if (!images_.get(img)) return false;
-  tex = TexRef{TexKind::Image, img, repeat};
+  tex = TexRef{TexKind::Image, img, repeat, {}};
   return true;
 }
 
