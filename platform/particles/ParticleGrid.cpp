@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/core/Assert.h"
+
 namespace tess {
 
 namespace {
@@ -14,6 +16,14 @@ namespace {
 // other still fall into the same or neighbouring clamped cells.
 constexpr int64_t kCellsPerParticle = 4;
 constexpr int64_t kMinCellCap = 16384;
+
+// The cell of a point; clamped in float before the conversion, so a far particle cannot
+// overflow it.
+inline uint32_t cellKey(float px, float py, float x0, float y0, float inv, float cmax, float rmax, int32_t cols) {
+  const int32_t cx = int32_t(std::min((px - x0) * inv, cmax));
+  const int32_t cy = int32_t(std::min((py - y0) * inv, rmax));
+  return uint32_t(cy * cols + cx);
+}
 
 }  // namespace
 
@@ -69,13 +79,10 @@ void ParticleGrid::build(ParticleStore& p, float cellSize) {
     uint32_t* key = key_.data();
     uint32_t* start = start_.data();
     const float inv = invCell_;
-    // Clamped in float before the conversion, so a far particle cannot overflow it.
     const float cmax = float(cols_ - 1), rmax = float(rows_ - 1);
+    const int32_t stride = cols_;
     for (int32_t i = 0; i < n; ++i) {
-      const float px = x[i], py = y[i];
-      const int32_t cx = int32_t(std::min((px - x0) * inv, cmax));
-      const int32_t cy = int32_t(std::min((py - y0) * inv, rmax));
-      const uint32_t k = uint32_t(cy * cols_ + cx);
+      const uint32_t k = cellKey(x[i], y[i], x0, y0, inv, cmax, rmax, stride);
       key[i] = k;
       ++start[k + 1];
     }
@@ -85,6 +92,7 @@ void ParticleGrid::build(ParticleStore& p, float cellSize) {
     sum += start_[c];
     start_[c] = sum;
   }
+  TESS_ASSERT(sum == uint32_t(n), "particle grid: the cell counts do not add up to the particles");
   std::copy(start_.begin(), start_.begin() + std::ptrdiff_t(cells), cursor_.begin());
 
   // Scatter every field into cell order (a stable sort: the order within a cell is the
@@ -124,10 +132,23 @@ void ParticleGrid::build(ParticleStore& p, float cellSize) {
     }
   }
   p.swap(back_);
+  TESS_ASSERT(p.consistent(), "particle grid: the sorted arrays differ in length");
   // Where the step starts: the fixture sweeps run from here, so that whatever moves a
   // particle during the step (the pair pass as well as its velocity) is swept.
   std::copy_n(p.x.begin(), n, p.ox.begin());
   std::copy_n(p.y.begin(), n, p.oy.begin());
+}
+
+bool ParticleGrid::sorted(const ParticleStore& p) const {
+  const size_t cells = size_t(cols_) * size_t(rows_);
+  if (start_.size() < cells + 1 || start_[cells] != uint32_t(p.size())) return false;
+  const float cmax = float(cols_ - 1), rmax = float(rows_ - 1);
+  for (size_t c = 0; c < cells; ++c) {
+    if (start_[c] > start_[c + 1]) return false;
+    for (uint32_t i = start_[c]; i < start_[c + 1]; ++i)
+      if (cellKey(p.ox[i], p.oy[i], minX_, minY_, invCell_, cmax, rmax, cols_) != c) return false;
+  }
+  return true;
 }
 
 GridSpan ParticleGrid::span(float x0, float y0, float x1, float y1) const {

@@ -28,6 +28,9 @@ class ParticleGrid {
   const uint32_t* cellStart() const { return start_.data(); }
   /// The cells that a world rectangle overlaps (empty when it misses the grid).
   GridSpan span(float x0, float y0, float x1, float y1) const;
+  /// True when the particles sit in cell order as of the last build: each one lies in the
+  /// cell whose range holds its index (validation builds check this after every build).
+  bool sorted(const ParticleStore& particles) const;
   /// Bounds of the particles' positions at the last build.
   float minX() const { return minX_; }
   float minY() const { return minY_; }

@@ -48,6 +48,12 @@ void ParticleStore::push(float px, float py, float pvx, float pvy, uint32_t kind
   ++count_;
 }
 
+bool ParticleStore::consistent() const {
+  const size_t n = size_t(count_);
+  return count_ >= 0 && x.size() == n && y.size() == n && vx.size() == n && vy.size() == n && ox.size() == n &&
+         oy.size() == n && flags.size() == n && color.size() == n && group.size() == n && age.size() == n;
+}
+
 void ParticleStore::swap(ParticleStore& other) {
   x.swap(other.x);
   y.swap(other.y);

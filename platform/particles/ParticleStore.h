@@ -34,6 +34,8 @@ class ParticleStore {
   int32_t eraseIf(Inside inside);
   /// Exchanges all arrays with another store.
   void swap(ParticleStore& other);
+  /// True when every array holds size() entries (the step reads them all by one index).
+  bool consistent() const;
 
   std::vector<float> x, y;      ///< position, m
   std::vector<float> vx, vy;    ///< velocity, m/s

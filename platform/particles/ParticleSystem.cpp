@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/core/Assert.h"
+
 namespace tess {
 
 namespace {
@@ -177,6 +179,7 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   stats_ = {};
   if (!finite(dt) || !(dt > 0.0f)) return;
   if (!finite(gravity.x) || !finite(gravity.y)) gravity.SetZero();
+  TESS_ASSERT(store_.consistent(), "particles: the store's arrays differ in length");
   const int32_t n = store_.size();
   if (n == 0) return;
   const float d = 2.0f * radius_;
@@ -214,6 +217,7 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
     }
   }
   grid_.build(store_, d);
+  if constexpr (kValidate) TESS_ASSERT(grid_.sorted(store_), "particles: the grid left particles out of cell order");
   const auto t1 = Clock::now();
 
   pairs_.find(store_, grid_, d);
@@ -294,6 +298,7 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
     bodies_.clear();
   }
   const auto t8 = Clock::now();
+  TESS_ASSERT(store_.size() == n && store_.consistent(), "particles: the step changed the particle arrays");
   stats_.pairCount = pairs_.count();
   ParticleProfile& pr = stats_.profile;
   pr.sort = ms(t0, t1);
