@@ -106,11 +106,10 @@ std::vector<Entity*> World::all() const {
 size_t World::liveCount() const { return all().size(); }
 
 void World::runPhase(Phase p) {
-  TESS_ASSERT(!inPhase_ && iterating_ == 0, "phases do not nest: a hook ran a phase");
+  TESS_ASSERT(iterating_ == 0, "phases do not nest: a hook ran a phase");
   settle();
   // Only entities that had joined before the phase started take part in it.
   ++iterating_;
-  inPhase_ = true;
   const size_t n = order_.size();
   for (int pass = kMinOrder; pass <= kMaxOrder; ++pass) {
     for (size_t i = 0; i < n; ++i) {
@@ -126,16 +125,14 @@ void World::runPhase(Phase p) {
     }
   }
   TESS_ASSERT(order_.size() == n, "the phase's entity list changed while it ran");
-  inPhase_ = false;
   --iterating_;
   settle();
 }
 
 void World::runTimers() {
-  TESS_ASSERT(!inPhase_ && iterating_ == 0, "timers run between phases, not inside one");
+  TESS_ASSERT(iterating_ == 0, "timers run between phases, not inside one");
   settle();
   ++iterating_;
-  inPhase_ = true;
   const size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {
     Entity* e = at(order_[i]);
@@ -149,7 +146,6 @@ void World::runTimers() {
     }
   }
   TESS_ASSERT(order_.size() == n, "the timers' entity list changed while they ran");
-  inPhase_ = false;
   --iterating_;
   settle();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/HandlePool.h"
 #include "platform/scene/Entity.h"
 
 namespace tess {
@@ -117,8 +118,8 @@ class World {
       if (Entity* e = at(joining_[i])) f(*e);
     --iterating_;
   }
-  /// Whole-world consistency (validation builds): every listed slot is live or retired, each
-  /// live entity's handle names itself, and order_ runs in creation order.
+  /// Whole-world consistency after a settle (validation builds): the pool agrees with itself,
+  /// every live entity is listed once in order_, in creation order, and its handle names it.
   void validate() const;
 
   Engine& engine_;
@@ -130,7 +131,6 @@ class World {
   std::vector<uint32_t> joining_;  ///< created since the last settle
   uint64_t nextSeq_ = 1;
   int iterating_ = 0;
-  bool inPhase_ = false;           ///< a phase or the timers are running
 };
 
 }  // namespace tess
