@@ -2,10 +2,11 @@
 // Finding what the Logic tools act on under the pointer. A connector joins any physics element
 // (items and terrain alike); a behaviour goes to a physics item. The pointer hits an element the
 // way a focusing tap does: on its image's mask, or inside its outline for terrain.
+#include "platform/scene/Handle.h"
+
 namespace tess {
 
 class Engine;
-struct Handle;
 class World;
 class map;
 class map_item;
