@@ -91,7 +91,7 @@ void logic_guiSurface::dump(nlohmann::json& out) const {
   GameObject::dump(out);
   out["surfWidth"] = surfWidth;
   out["surfHeight"] = surfHeight;
-  out["surfGUI"] = surfGUI.packed();
+  out["surfGUI"] = surfGUI;
   out["renders"] = renders_;
 }
 

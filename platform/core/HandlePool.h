@@ -33,6 +33,13 @@ struct Id {
   static Id unpack(uint64_t v) { return Id{uint32_t(v), uint32_t(v >> 32)}; }
 };
 
+/// Dumps write an id as its packed() number (0 for the null id). A template on the JSON type, so
+/// this header needs no JSON include; the JSON library finds it by argument-dependent lookup.
+template <class Json, class Tag>
+void to_json(Json& j, const Id<Tag>& id) {
+  j = id.packed();
+}
+
 /// "No object": converts to the null id of every kind, and to -1 for the plain numeric ids
 /// (images, fonts, shaders, layers) that index fixed tables.
 struct NoneId {

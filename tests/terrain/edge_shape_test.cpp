@@ -161,7 +161,7 @@ TEST_F(LineTerrain, ASegmentAcrossTheMiddleOfTheWorldIsDrawnWhole) {
   run("frames 1");
   std::vector<float> xs;
   for (const DrawnItem& t : r.of("target"))
-    if (t.camera == 0 && (t.size == float(edges().edge_surf1) || t.size == float(edges().edge_surf2))) xs.push_back(t.x1);
+    if (t.camera == 0 && (t.target == edges().edge_surf1 || t.target == edges().edge_surf2)) xs.push_back(t.x1);
   EXPECT_EQ(xs, (std::vector<float>{0, half}));
 }
 
