@@ -81,6 +81,8 @@ void Engine::applySceneChange() {
   for (auto& s : scenes_)
     if (s.name == pendingScene_) def = &s;
   if (!def) return;
+  // A press held across the change belongs to the scene that is gone.
+  input_.voidPress();
   world_->clearForSceneChange();
   layers_.clear();
   addLayer("default", 0);
@@ -140,12 +142,15 @@ Vec2 Engine::pointerWorld(int cam) const {
 
 void Engine::frame() {
   auto t0 = Clock::now();
-  if (input_.keyReleased(Key::F3)) timingOverlay_ = !timingOverlay_;
+  // Keys of the window itself, whatever the game or a dialog does with the rest.
+  if (input_.deviceKeyReleased(Key::F3)) timingOverlay_ = !timingOverlay_;
+  if (input_.deviceKeyPressed(Key::F11)) fullscreen_ = !fullscreen_;
 
-  // An open dialog owns the pointer, including the tap that answers it.
-  bool dialogOwnsPointer = dialogs_.anyOpen();
+  // An open dialog owns the input, including the tap that answers it: the game sees none of
+  // this frame's presses, releases, gestures or keys.
+  bool dialogOwnsInput = dialogs_.anyOpen();
   dialogs_.handleInput(input_);
-  if (dialogOwnsPointer) input_.swallowPointer();
+  if (dialogOwnsInput) input_.yieldToDialog();
   for (const DialogAnswer& a : dialogs_.takeAnswers()) {
     currentAnswer_ = &a;
     world_->deliverDialog(a);
@@ -286,6 +291,7 @@ void Engine::dump(nlohmann::json& out) {
   out["audio"] = {{"music", audio_.musicPlaying()}, {"music_file", audio_.musicPath()},
                   {"master_volume", audio_.masterVolume()}, {"sounds_played", audio_.soundsPlayed()}};
   out["services"] = services_.reported();
+  out["window"] = {{"fullscreen", fullscreen_}};
   out["render"] = {{"draw_calls", renderer_->stats().drawCalls}, {"app_target", renderer_->appTargetEnabled()}};
   if (client_) client_->dumpState(out);
   out["log"] = takeLogLines();

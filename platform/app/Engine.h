@@ -132,6 +132,9 @@ class Engine {
 
   /// Size of the window's drawable in real pixels (the logical display when headless).
   void setWindowSize(int w, int h) { windowW_ = w; windowH_ = h; }
+  /// Full screen or a window (F11 toggles it; the desktop host applies it to its window).
+  bool fullscreen() const { return fullscreen_; }
+  void setFullscreen(bool on) { fullscreen_ = on; }
   /// Ends the application after this frame.
   void quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
@@ -192,6 +195,7 @@ class Engine {
   bool timingOverlay_ = false;
   double fps_ = R, fpsReal_ = R;
   bool quit_ = false;
+  bool fullscreen_ = false;
   const DialogAnswer* currentAnswer_ = nullptr;
   FontId uiFont_ = kNone;
   int windowW_ = kDisplayW, windowH_ = kDisplayH;

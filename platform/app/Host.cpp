@@ -39,6 +39,12 @@ void Host::present() {
     presented_ = true;
     debugLog("first frame presented");  // start-up is over: scripts and tests wait for this line
   }
+  // F11 toggled it in the frame: full screen on the desktop's own mode, or back to the window.
+  if (engine_->fullscreen() != fullscreen_) {
+    fullscreen_ = engine_->fullscreen();
+    if (SDL_SetWindowFullscreen(window_->sdlWindow(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+      debugLog(std::string("full screen: ") + SDL_GetError());
+  }
 }
 
 namespace {
@@ -48,13 +54,34 @@ Key keyOf(SDL_Keycode k) {
     case SDLK_AC_BACK: return Key::Backspace;  // Android's back key arrives as Backspace
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_ESCAPE: return Key::Escape;
     case SDLK_F1: return Key::F1;
     case SDLK_F3: return Key::F3;
     case SDLK_F7: return Key::F7;
+    case SDLK_F11: return Key::F11;
     case SDLK_SPACE: return Key::Space;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    // + is a shifted = on many layouts: the key is what counts, not the character it types.
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS: return Key::Plus;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return Key::Minus;
+    case SDLK_z: return Key::Z;
+    case SDLK_y: return Key::Y;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return Key::Ctrl;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return Key::Shift;
     default: return Key::Count;
   }
 }
+
+/// The mouse buttons that pan the world: right and middle.
+bool isPanButton(Uint8 b) { return b == SDL_BUTTON_RIGHT || b == SDL_BUTTON_MIDDLE; }
 }  // namespace
 
 bool Host::pumpEvents() {
@@ -75,25 +102,32 @@ bool Host::pumpEvents() {
     switch (ev.type) {
       case SDL_QUIT: keepRunning = false; break;
       case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
+        if (ev.button.which != SDL_TOUCH_MOUSEID) {
           Vec2 p = logical(float(ev.button.x), float(ev.button.y));
-          in.pointerPress(p.x, p.y);
+          if (ev.button.button == SDL_BUTTON_LEFT) in.pointerPress(p.x, p.y);
+          else if (isPanButton(ev.button.button) && !in.panButton().down) in.panPress(p.x, p.y);
         }
         break;
       case SDL_MOUSEBUTTONUP:
-        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
+        if (ev.button.which != SDL_TOUCH_MOUSEID) {
           Vec2 p = logical(float(ev.button.x), float(ev.button.y));
-          in.pointerRelease(p.x, p.y);
+          if (ev.button.button == SDL_BUTTON_LEFT) in.pointerRelease(p.x, p.y);
+          else if (isPanButton(ev.button.button)) in.panRelease();
         }
         break;
       case SDL_MOUSEMOTION:
         if (ev.motion.which != SDL_TOUCH_MOUSEID) {
           Vec2 p = logical(float(ev.motion.x), float(ev.motion.y));
           in.pointerMove(p.x, p.y);
+          in.panMove(p.x, p.y);
         }
         break;
       case SDL_MOUSEWHEEL:
-        if (ev.wheel.y != 0) in.wheel(ev.wheel.y > 0 ? 1 : -1);
+        if (ev.wheel.which != SDL_TOUCH_MOUSEID && ev.wheel.y != 0) {
+          int dir = ev.wheel.y > 0 ? 1 : -1;
+          if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dir = -dir;
+          in.wheel(dir, (SDL_GetModState() & KMOD_CTRL) != 0);
+        }
         break;
       case SDL_FINGERDOWN: touches_.fingerDown(ev.tfinger.fingerId, fingerPos(ev.tfinger), in); break;
       case SDL_FINGERMOTION: touches_.fingerMove(ev.tfinger.fingerId, fingerPos(ev.tfinger), in); break;

@@ -40,6 +40,7 @@ class Host {
   bool sdlVideo_ = false;
   bool presented_ = false;  ///< the first frame has been shown (logged once)
   PinchRecognizer touches_;
+  bool fullscreen_ = false;  ///< what the window shows now
 };
 
 /// Runs the desktop game loop at R frames per second, sleeping between frames; returns the exit code.

@@ -109,29 +109,57 @@ Rect Dialogs::noButton() const {
   return Rect{c.x + c.w * 0.7f - kButtonW / 2, c.y + c.h - kButtonH - 24, kButtonW, kButtonH};
 }
 
+Dialogs::Button Dialogs::buttonAt(float x, float y) const {
+  if (open_.empty()) return Button::None;
+  if (yesButton().contains(x, y)) return Button::Yes;
+  if (twoButtons(open_.back().kind) && noButton().contains(x, y)) return Button::No;
+  return Button::None;
+}
+
 void Dialogs::handleInput(const Input& in) {
-  if (open_.empty()) return;
+  const PointerState& p = in.devicePointer();
+  held_ = p.down;
+  heldX_ = p.x;
+  heldY_ = p.y;
+  if (open_.empty()) {
+    pressDialog_ = backDialog_ = -1;
+    return;
+  }
   Open& top = open_.back();
   if (top.kind == DialogKind::Prompt) {
-    top.value += in.typed();
-    if (in.keyPressed(Key::Backspace) && !top.value.empty()) {
+    top.value += in.deviceTyped();
+    if (in.deviceKeyPressed(Key::Backspace) && !top.value.empty()) {
       // Remove one UTF-8 code point.
       size_t i = top.value.size() - 1;
       while (i > 0 && (uint8_t(top.value[i]) & 0xC0) == 0x80) --i;
       top.value.erase(i);
     }
-    if (in.keyPressed(Key::Enter)) {
+    if (in.deviceKeyPressed(Key::Enter)) {
       close(open_.size() - 1, true);
       return;
     }
   }
-  const PointerState& p = in.pointer();
-  if (!p.released) return;
-  if (yesButton().contains(p.x, p.y)) {
-    close(open_.size() - 1, true);
-  } else if (twoButtons(top.kind) && noButton().contains(p.x, p.y)) {
+  // The back key answers as the No (or cancel) button, when its stroke began on this dialog;
+  // in a prompt Backspace edits the text and only Escape cancels.
+  const bool backEdits = top.kind == DialogKind::Prompt;
+  if (in.deviceKeyPressed(Key::Escape) || (!backEdits && in.deviceKeyPressed(Key::Backspace))) backDialog_ = top.id;
+  if ((in.deviceKeyReleased(Key::Escape) || (!backEdits && in.deviceKeyReleased(Key::Backspace))) &&
+      backDialog_ == top.id) {
+    backDialog_ = -1;
     close(open_.size() - 1, false);
+    return;
   }
+
+  if (p.pressed) {
+    pressId_ = p.pressId;
+    pressDialog_ = top.id;
+    pressButton_ = buttonAt(p.x, p.y);
+  }
+  if (!p.released) return;
+  const bool sameTap = p.pressId == pressId_ && pressDialog_ == top.id && pressButton_ != Button::None;
+  const Button under = buttonAt(p.x, p.y);
+  pressDialog_ = -1;
+  if (sameTap && under == pressButton_) close(open_.size() - 1, under == Button::Yes);
 }
 
 void Dialogs::draw(Renderer& r, const Fonts& fonts, int font) const {
@@ -160,7 +188,10 @@ void Dialogs::draw(Renderer& r, const Fonts& fonts, int font) const {
     r.setColor(colors::white);
     r.drawText(c.x + c.w / 2, c.y + 125, top.value + "_");
   }
-  auto button = [&](Rect b, const char* label, Color face) {
+  auto button = [&](Rect b, const char* label, Color face, Button which) {
+    // The button a held press began on looks pressed while the pointer stays on it.
+    if (held_ && pressDialog_ == top.id && pressButton_ == which && b.contains(heldX_, heldY_))
+      face = Color::rgb((face.hex() >> 1) & 0x7F7F7F);
     r.drawRoundBox(b.x, b.y, b.x + b.w, b.y + b.h, face, Color::rgb(face.hex(), 255), false);
     r.setColor(colors::white);
     r.drawText(b.x + b.w / 2, b.y + b.h / 2, label);
@@ -169,8 +200,8 @@ void Dialogs::draw(Renderer& r, const Fonts& fonts, int font) const {
   bool question = top.kind == DialogKind::Question;
   std::string yes = question ? (top.yesLabel.empty() ? "Yes" : top.yesLabel) : "OK";
   std::string no = question ? (top.noLabel.empty() ? "No" : top.noLabel) : "Cancel";
-  button(yesButton(), yes.c_str(), Color::rgb(0xFFB23F));
-  if (two) button(noButton(), no.c_str(), Color::rgb(0x4A5663));
+  button(yesButton(), yes.c_str(), Color::rgb(0xFFB23F), Button::Yes);
+  if (two) button(noButton(), no.c_str(), Color::rgb(0x4A5663), Button::No);
   r.setAlign(HAlign::Left, VAlign::Top);
   r.setColor(keep);
   r.setAlpha(keepAlpha);

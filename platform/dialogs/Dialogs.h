@@ -57,7 +57,10 @@ class Dialogs {
   bool modalOpen() const;
   const std::vector<Open>& open() const { return open_; }
 
-  /// Lets a tap on a dialog's buttons answer it; typed text goes to an open prompt.
+  /// Lets a tap on a dialog's buttons answer it: a press and a release over the same button of
+  /// the topmost dialog, however long the press was held; a press that ends elsewhere answers
+  /// nothing. The back key (Backspace, Escape) answers a question or message as its No/cancel
+  /// button; typed text goes to an open prompt (where Backspace deletes and only Escape cancels).
   void handleInput(const Input& in);
   /// Draws the open dialogs (newest on top) in logical display pixels.
   void draw(Renderer& r, const Fonts& fonts, int font) const;
@@ -66,8 +69,17 @@ class Dialogs {
   Rect noButton() const;
 
  private:
+  enum class Button { None, Yes, No };
+  Button buttonAt(float x, float y) const;
   void close(size_t index, bool yes);
   std::vector<Open> open_;
+  // The press under way on the topmost dialog: which press, on which dialog, on which button.
+  uint32_t pressId_ = 0;
+  int pressDialog_ = -1;
+  Button pressButton_ = Button::None;
+  bool held_ = false;       ///< the pointer is down on that press
+  float heldX_ = 0, heldY_ = 0;
+  int backDialog_ = -1;     ///< the dialog a back key stroke began on
   std::vector<DialogAnswer> answers_;
   int nextId_ = 1;
 };

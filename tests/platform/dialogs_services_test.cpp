@@ -16,8 +16,17 @@ namespace {
 struct Listener : Entity {
   std::vector<DialogAnswer> heard;
   int mains = 0;
+  int pressesSeen = 0, heldFrames = 0, actingReleases = 0, voidedReleases = 0, keysSeen = 0;
   void onDialog(const DialogAnswer& a) override { heard.push_back(a); }
-  void onMain() override { ++mains; }
+  void onMain() override {
+    ++mains;
+    const PointerState& p = engine().input().pointer();
+    pressesSeen += p.pressed;
+    heldFrames += p.down;
+    actingReleases += p.tapReleased();
+    voidedReleases += p.released && p.voided;
+    keysSeen += engine().input().keyReleased(Key::Backspace) + engine().input().keyReleased(Key::Escape);
+  }
 };
 
 struct DialogsFixture : ::testing::Test {
@@ -85,6 +94,130 @@ TEST_F(DialogsFixture, ATapOnTheButtonsAnswersAndTheTapDoesNotReachTheGame) {
   frame();
   in.pointerPress(5, 5);
   in.pointerRelease(5, 5);
+  frame();
+  EXPECT_TRUE(engine->dialogs().anyOpen());
+}
+
+// A person's tap: pressed in one frame, held for some, released in a later one.
+TEST_F(DialogsFixture, APressHeldAnyNumberOfFramesAndReleasedOnTheSameButtonAnswers) {
+  Input& in = engine->input();
+  for (int held : {1, 4, 9}) {
+    for (bool yes : {true, false}) {
+      SCOPED_TRACE("held " + std::to_string(held) + (yes ? " on yes" : " on no"));
+      a->heard.clear();
+      int q = engine->dialogs().ask("Keep it?");
+      frame();
+      Rect b = yes ? engine->dialogs().yesButton() : engine->dialogs().noButton();
+      in.pointerPress(b.x + 10, b.y + 10);
+      for (int i = 0; i < held; ++i) {
+        frame();
+        in.pointerMove(b.x + 10 + float(i), b.y + 12);  // a finger never keeps still
+      }
+      EXPECT_TRUE(engine->dialogs().anyOpen());  // nothing is answered before the release
+      in.pointerRelease(b.x + b.w - 5, b.y + b.h - 5);
+      frame();
+      frame();
+      ASSERT_EQ(a->heard.size(), 1u);
+      EXPECT_EQ(a->heard[0].id, q);
+      EXPECT_EQ(a->heard[0].status, yes ? 1 : 0);
+    }
+  }
+  // The game saw neither these presses nor their releases.
+  EXPECT_EQ(a->pressesSeen, 0);
+  EXPECT_EQ(a->heldFrames, 0);
+  EXPECT_EQ(a->actingReleases, 0);
+}
+
+TEST_F(DialogsFixture, APressThatEndsOnAnotherButtonOrOutsideAnswersNothing) {
+  Input& in = engine->input();
+  engine->dialogs().ask("Keep it?");
+  frame();
+  const Rect yes = engine->dialogs().yesButton(), no = engine->dialogs().noButton();
+  struct Case {
+    const char* what;
+    Vec2 from, to;
+  } cases[] = {
+      {"yes to no", {yes.x + 5, yes.y + 5}, {no.x + 5, no.y + 5}},
+      {"no to yes", {no.x + 5, no.y + 5}, {yes.x + 5, yes.y + 5}},
+      {"yes to outside", {yes.x + 5, yes.y + 5}, {20, 20}},
+      {"outside to yes", {20, 20}, {yes.x + 5, yes.y + 5}},
+      {"card to no", {kDisplayW / 2.0f, kDisplayH / 2.0f - 60}, {no.x + 5, no.y + 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    in.pointerPress(c.from.x, c.from.y);
+    frame();
+    frame();
+    in.pointerMove(c.to.x, c.to.y);
+    frame();
+    in.pointerRelease(c.to.x, c.to.y);
+    frame();
+    frame();
+    EXPECT_TRUE(engine->dialogs().anyOpen());
+    EXPECT_TRUE(a->heard.empty());
+  }
+  // A press held when the dialog opened does not answer it either.
+  engine->dialogs().answerOldest(false);
+  frame();
+  a->heard.clear();
+  a->voidedReleases = 0;
+  in.pointerPress(yes.x + 5, yes.y + 5);
+  frame();
+  engine->dialogs().ask("Now?");
+  frame();
+  frame();
+  in.pointerRelease(yes.x + 5, yes.y + 5);
+  frame();
+  EXPECT_TRUE(engine->dialogs().anyOpen());
+  // For the game that press ended when the dialog took it: no hold, and a release that acts nowhere.
+  EXPECT_EQ(a->actingReleases, 0);
+  EXPECT_EQ(a->voidedReleases, 1);
+}
+
+TEST_F(DialogsFixture, TheBackKeyAnswersNoAndCancelsAndTheGameNeverSeesIt) {
+  Input& in = engine->input();
+  auto stroke = [&](Key k) {
+    in.keyPress(k);
+    frame();
+    in.keyRelease(k);
+    frame();
+    frame();
+  };
+  int q = engine->dialogs().ask("Restart ?");
+  frame();
+  stroke(Key::Backspace);
+  ASSERT_EQ(a->heard.size(), 1u);
+  EXPECT_EQ(a->heard[0].id, q);
+  EXPECT_EQ(a->heard[0].status, 0);
+  q = engine->dialogs().ask("End Game?", "Quit", "Stay");
+  frame();
+  stroke(Key::Escape);
+  ASSERT_EQ(a->heard.size(), 2u);
+  EXPECT_EQ(a->heard[1].status, 0);
+  // A message has one button; back answers as that button.
+  int m = engine->dialogs().message("requires a restart!");
+  frame();
+  stroke(Key::Backspace);
+  ASSERT_EQ(a->heard.size(), 3u);
+  EXPECT_EQ(a->heard[2].id, m);
+  EXPECT_EQ(a->heard[2].status, 1);
+  // In a prompt Backspace edits the text and Escape cancels.
+  std::string got = "untouched";
+  engine->dialogs().prompt("Command: ", "abc", [&](const std::string& t) { got = t; });
+  frame();
+  stroke(Key::Backspace);
+  ASSERT_TRUE(engine->dialogs().anyOpen());
+  EXPECT_EQ(engine->dialogs().open()[0].value, "ab");
+  stroke(Key::Escape);
+  EXPECT_FALSE(engine->dialogs().anyOpen());
+  EXPECT_EQ(got, "untouched");
+  EXPECT_EQ(a->keysSeen, 0);  // not one of these strokes reached the game
+  // A stroke that began before the question opened does not answer it.
+  in.keyPress(Key::Backspace);
+  frame();
+  engine->dialogs().ask("Sure?");
+  frame();
+  in.keyRelease(Key::Backspace);
   frame();
   EXPECT_TRUE(engine->dialogs().anyOpen());
 }

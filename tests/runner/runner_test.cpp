@@ -39,7 +39,7 @@ TEST(RunnerProgram, ABadLineStopsWithItsLineNumberAndExitCodeTwo) {
       {"# comment\n\nframes x\n", ":3: frames: expects a count"},
       {"answer no\nframes 1\nclick gui_slider\n", ":3: click: no live instance 0 of gui_slider"},
       {"tap 10\n", ":1: tap: expects 2 arguments"},
-      {"key Escape\n", ":1: key: unknown key Escape"},
+      {"key Pause\n", ":1: key: unknown key Pause"},
       {"png out.png\n", ":1: png: png needs --gl"},
   };
   for (const Case& c : cases) {

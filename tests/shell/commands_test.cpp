@@ -209,7 +209,8 @@ TEST_F(MenuCommands, GraphicsStoresTheNewModeStopsCompositingAndEndsAfterTheMess
   EXPECT_EQ(d["dialogs"][0]["text"], "requires a restart!");
   EXPECT_EQ(d["dialogs"][0]["kind"], "message");
   // Another question answered meanwhile does not end the game.
-  run("key Backspace\nframes 1");
+  runner->engine().dialogs().ask("End Game?");
+  run("frames 1");
   ASSERT_EQ(dump()["dialogs"].size(), 2u);
   runner->engine().dialogs().answer(dump()["dialogs"][1]["id"].get<int>(), false);
   run("frames 1");

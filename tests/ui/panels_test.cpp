@@ -6,6 +6,7 @@
 
 #include "ui/Button.h"
 #include "ui/GuiSurface.h"
+#include "ui/Panel.h"
 #include "ui/PanelRegistry.h"
 #include "support/SandboxUiFixture.h"
 
@@ -84,12 +85,14 @@ TEST_F(Panels, MainPanelButtonsAreLabelledAndEvenlySpaced) {
 
 TEST_F(Panels, BackAtTheRootAsksOnceAndOnlyAYesLeavesTheSandbox) {
   enterSandbox();
-  run("click gui_general_bReturn2LastLayer\nkey Backspace\nframes 1");
+  run("click gui_general_bReturn2LastLayer\nframes 1");
   auto d = dump();
-  ASSERT_EQ(d["dialogs"].size(), 1u);  // the second back asks nothing
+  ASSERT_EQ(d["dialogs"].size(), 1u);
   EXPECT_EQ(d["dialogs"][0]["text"], "Back to Main Menu?");
-  run("answer no\nframes 2");
+  // A second back while it is open answers it as its No button and asks nothing new.
+  run("key Backspace\nframes 2");
   d = dump();
+  EXPECT_TRUE(d["dialogs"].empty());
   EXPECT_EQ(d["scene"], "tessaly_room_sandbox");
   EXPECT_EQ(panelClass(), "gui_layer_main");
   EXPECT_EQ(field("gui_layer_main", "qst"), -1);
@@ -105,7 +108,9 @@ TEST_F(Panels, BackAtTheRootAsksOnceAndOnlyAYesLeavesTheSandbox) {
 
 TEST_F(Panels, AnotherQuestionAnsweredFirstClearsThePendingLeaveQuestion) {
   enterSandbox();
-  run("click gui_general_bRestart\nkey Backspace\nframes 1");
+  run("click gui_general_bRestart");
+  panelsGoBack(runner->engine().world());  // what the back key does in a frame without a dialog
+  run("frames 1");
   ASSERT_EQ(dump()["dialogs"].size(), 2u);
   run("answer no\nframes 1");  // "Restart ?" is the oldest
   EXPECT_EQ(field("gui_layer_main", "qst"), -1);
