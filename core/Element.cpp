@@ -1,5 +1,6 @@
 #include "core/Element.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -72,6 +73,13 @@ bool map::outsideScene() const {
   return b.x + b.w < scene.x || b.x > scene.x + scene.w || b.y + b.h < scene.y || b.y > scene.y + scene.h;
 }
 
+Vec2 map::insideWorld(Vec2 p) const {
+  // Half-open ranges: the last whole pixel inside is the furthest an element goes.
+  const float right = std::max(0.0f, float(state().SANDBOX_WIDTH) - 1);
+  const float bottom = std::max(0.0f, float(engine().sceneHeight()) - 1);
+  return Vec2{std::clamp(p.x, 0.0f, right), std::clamp(p.y, 0.0f, bottom)};
+}
+
 // --- hooks --------------------------------------------------------------------------------
 
 void map::onCreate() {
@@ -109,11 +117,16 @@ void map::onBegin() {
   if (s.freezeInput == 0) {
     // Focus: a release focuses what it hits; a release elsewhere in the world ends focus, while a
     // release over the panel column keeps it so that the panel's widgets can be used.
-    if (ptr.released || trigger_onFocus_begin || trigger_onFocus_end) {
-      if (trigger_onFocus_begin || (ptr.released && pointerHits(par_isFocusable))) {
+    // A release counts only where its press began: on this element to focus it, outside the
+    // panel column to end its focus, and never after the layout changed under the finger.
+    const bool edge = ptr.pressed || ptr.released;
+    const bool tapHere = edge && priv_focusTap.tap(ptr, pointerHits(par_isFocusable));
+    const bool tapOutsideColumn = edge && priv_worldTap.tap(ptr, mouse_get_camera(game()) != 1);
+    if (tapHere || tapOutsideColumn || trigger_onFocus_begin || trigger_onFocus_end) {
+      if (trigger_onFocus_begin || tapHere) {
         onFocus_begin = 1;
         priv_event_storeOnFocus = 1;
-      } else if (priv_event_storeOnFocus == 1 && (mouse_get_camera(game()) != 1 || trigger_onFocus_end)) {
+      } else if (priv_event_storeOnFocus == 1 && (tapOutsideColumn || trigger_onFocus_end)) {
         priv_event_storeOnFocus = 0;
         onFocus_end = 1;
       }
@@ -173,7 +186,7 @@ void map::onMain() {
       priv_grab_offsetY = ptr.y - p.y;
     }
     if (onGrab) {
-      setElementPosition(Vec2{ptr.x - priv_grab_offsetX, ptr.y - priv_grab_offsetY});
+      setElementPosition(insideWorld(Vec2{ptr.x - priv_grab_offsetX, ptr.y - priv_grab_offsetY}));
       if (par_isPhysics)
         if (PhysicsWorld* w = physics(); w && w->exists(body)) w->setLinearVelocity(body, Vec2{0, 0});
     }

@@ -54,6 +54,8 @@ class map : public GameObject {
   int priv_event_storeOnFocus = 0;  ///< focused
   int priv_event_storeOnGrab = 0;   ///< being dragged
   float priv_grab_offsetX = 0, priv_grab_offsetY = 0;  ///< pointer minus position at drag start
+  PressLatch priv_focusTap;  ///< a press that began on the element (a release on it focuses)
+  PressLatch priv_worldTap;  ///< a press that began outside the panel column (a release there ends focus)
 
   /// Outline in world coordinates for hit mode 2 (kept up to date by classes that have one).
   PointList polygon;
@@ -99,6 +101,9 @@ class map : public GameObject {
   void followBody();
   /// True when the element's bounding box lies wholly outside the scene rectangle.
   bool outsideScene() const;
+  /// A position moved into the world (x in [0, SANDBOX_WIDTH), y in [0, scene height)), so that a
+  /// dragged element never ends where camera 0 cannot show it.
+  Vec2 insideWorld(Vec2 p) const;
 };
 
 /// Removes an element so that it can come back if it belongs to the edited scene: not-kept

@@ -66,13 +66,9 @@ void logic_sandboxController::onCreate() {
 
 // --- tap to place ----------------------------------------------------------------------------
 
-bool logic_sandboxController::placementAllowed() const {
-  const SharedState& s = state();
-  // The release of a cut stroke places nothing either.
-  if (s.deleteState != 0 || s.cutState != 0 || s.viewLockState != 0) return false;
+bool logic_sandboxController::overFreeGround() const {
   const Vec2 p = game().pointerWorld();
-  if (!(double(p.x) < s.SANDBOX_WIDTH)) return false;
-  if (!engine().input().pointer().released) return false;
+  if (!(double(p.x) < state().SANDBOX_WIDTH)) return false;
   bool blocked = false;
   const ClassId terrain = terrainClass_;
   world().each<map>([&](map& m) {
@@ -81,6 +77,17 @@ bool logic_sandboxController::placementAllowed() const {
     else if (terrain != kNoClass && m.isA(terrain) && m.pointerHits(kHitPolygon)) blocked = true;
   });
   return !blocked;
+}
+
+bool logic_sandboxController::placementAllowed() {
+  const PointerState& ptr = engine().input().pointer();
+  if (!ptr.pressed && !ptr.released) return false;
+  // A tap places only when its press began on free ground too (not on an element, not on the
+  // panel column, not before the layout changed) and it ends there.
+  const bool tap = placeTap_.tap(ptr, overFreeGround());
+  const SharedState& s = state();
+  // The release of a cut stroke places nothing either.
+  return tap && s.deleteState == 0 && s.cutState == 0 && s.viewLockState == 0;
 }
 
 void logic_sandboxController::onBegin() {

@@ -30,12 +30,15 @@ class logic_sandboxController : public GameObject {
   void toggleSimulation();
 
   /// True when this frame's release may place an element (every placement condition holds).
-  bool placementAllowed() const;
+  bool placementAllowed();
 
  private:
   void start();
   void stop();
   ClassId terrainClass_ = kNoClass;  // map_terrain, once terrain is registered
+  PressLatch placeTap_;  // the press began on free ground of the world
+  /// The pointer lies over the world, on no element.
+  bool overFreeGround() const;
 };
 
 /// logic_console: the developer console; F1 opens the "Command: " prompt.

@@ -145,6 +145,8 @@ void logic_viewController::zoomStep(ZoomGesture gesture) {
 }
 
 void logic_viewController::applyViewLayout() {
+  // What lies under the finger now is not what its press began on: that press acts nowhere.
+  engine().input().voidPress();
   const ViewLayout& l = kViewLayouts[state().viewHideState ? 1 : 0];
   Camera& c0 = engine().camera(0);
   Camera& c1 = engine().camera(1);

@@ -34,13 +34,13 @@ void gui_button::onMain() {
   }
   if (!isActive) return;
   const PointerState& p = engine().input().pointer();
-  if (!pointerOver()) return;
-  if (p.released) {
+  const bool over = pointerOver();
+  if (tap_.tap(p, over)) {
     game().playClick(80);
     onClick();
-  } else if (p.pressed) {
+  } else if (over && p.pressed) {
     onPress();
-  } else if (p.down) {
+  } else if (over && p.down && tap_.armed(p)) {
     onHold();
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// gui_button: the push button of panels and menus. It raises onClick when the primary pointer
-// is released over it while it is active, keeps its label in a render target that is drawn
+// gui_button: the push button of panels and menus. It raises onClick when a press that began on
+// it while it was active is released on it (however long it was held, and not when the layout
+// changed under the finger in between), keeps its label in a render target that is drawn
 // again only when the text changes, and shows an inactive look at 80 % alpha.
 #include <string>
 
@@ -24,7 +25,7 @@ class gui_button : public GameObject {
   void onDestroy() override;
   void dump(nlohmann::json& out) const override;
 
-  /// Runs when the pointer is released over the active button.
+  /// Runs when a press that began on the active button is released on it.
   virtual void onClick() {}
   virtual void onPress() {}
   virtual void onHold() {}
@@ -38,6 +39,7 @@ class gui_button : public GameObject {
   bool pointerOver() const;
 
  protected:
+  PressLatch tap_;  ///< the press under way began on this button
   /// Whether this frame's world draw is one buttons draw in (camera 1, or no cameras).
   bool drawsInCamera(int camera) const;
 };

@@ -102,16 +102,23 @@ void gui_grid::onMain() {
   state().freezeInput = grid_isActive;
   if (!grid_isActive) return;
   const PointerState& p = engine().input().pointer();
-  if (!p.released) return;
-  Vec2 w = game().pointerWorld();
-  float dx = w.x - grid_x, dy = w.y - grid_y;
-  if (dx <= 0 || dy <= 0 || dx >= imageWidth() || dy >= imageHeight()) return;
-  if (grid_cell_w <= 0 || grid_cell_h <= 0) return;
-  int index = grid_cellsX * int(std::floor(dy / grid_cell_h)) + int(std::floor(dx / grid_cell_w));
-  if (index < 0 || index >= cellCount()) return;
+  if (!p.pressed && !p.released) return;
+  // A cell is chosen by a press and a release on that same cell.
+  const int index = cellUnderPointer();
+  if (p.pressed) pressCell_ = index;
+  if (!cellTap_.tap(p, index >= 0 && index == pressCell_)) return;
   grid_currentId = index;
   toggleGrid();
   onCellChosen();
+}
+
+int gui_grid::cellUnderPointer() const {
+  Vec2 w = game().pointerWorld();
+  float dx = w.x - grid_x, dy = w.y - grid_y;
+  if (dx <= 0 || dy <= 0 || dx >= imageWidth() || dy >= imageHeight()) return -1;
+  if (grid_cell_w <= 0 || grid_cell_h <= 0) return -1;
+  int index = grid_cellsX * int(std::floor(dy / grid_cell_h)) + int(std::floor(dx / grid_cell_w));
+  return index >= 0 && index < cellCount() ? index : -1;
 }
 
 void gui_grid::onDraw(int camera) {

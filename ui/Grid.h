@@ -47,7 +47,11 @@ class gui_grid : public GameObject {
   float imageHeight() const;
 
  private:
+  /// The cell under the pointer, or -1.
+  int cellUnderPointer() const;
   bool renderPending_ = false;
+  PressLatch cellTap_;  ///< the press under way began on a cell ...
+  int pressCell_ = -1;  ///< ... this one
 };
 
 }  // namespace tess
