@@ -32,8 +32,10 @@ void map_spawner_source::onCreate() {
 
 void map_spawner_source::onMain() {
   map::onMain();
-  // Also while dragged or focused: a source pours wherever it is held.
-  if (onGame_run) emissionStep();
+  // Also while dragged or focused: a source pours wherever it is held. A stop earlier in this
+  // main phase (the start/stop button runs before the elements) has cleared the liquid already,
+  // so from then on nothing pours.
+  if (onGame_run && state().simulationIsRunning) emissionStep();
 }
 
 void map_spawner_source::emissionStep() {

@@ -16,6 +16,14 @@ void gui_general_bUndo::onCreate() {
   isActive = 0;  // nothing to undo yet; the undo stack enables it
 }
 
+void gui_general_bUndo::onMain() {
+  gui_button::onMain();
+  if (isActive && engine().input().chordPressed(Key::Z, true, false)) {
+    game().playClick(80);
+    onClick();
+  }
+}
+
 void gui_general_bUndo::onClick() {
   gui_button::onClick();
   if (logic_undo* u = world().first<logic_undo>()) u->undoLast();

@@ -8,6 +8,8 @@ namespace tess {
 class gui_general_bUndo : public gui_button {
  public:
   void onCreate() override;
+  /// Ctrl+Z is a tap on the button (Ctrl+Shift+Z, a redo elsewhere, is not).
+  void onMain() override;
   void onClick() override;
 };
 

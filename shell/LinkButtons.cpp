@@ -2,38 +2,37 @@
 
 #include <nlohmann/json.hpp>
 
-// The web addresses are settings of the build; a build without them leaves the buttons inert.
+#include "ui/Messages.h"
+
+// The web addresses are settings of the build; without them the buttons open nothing.
 #ifndef TESSALY_URL_STORE
-#define TESSALY_URL_STORE "https://www.example.com/tessaly/store"
+#define TESSALY_URL_STORE ""
 #endif
 #ifndef TESSALY_URL_IMPRINT
-#define TESSALY_URL_IMPRINT "https://www.example.com/tessaly/imprint"
+#define TESSALY_URL_IMPRINT ""
 #endif
 #ifndef TESSALY_URL_COMMUNITY
-#define TESSALY_URL_COMMUNITY "https://www.example.com/tessaly/community"
+#define TESSALY_URL_COMMUNITY ""
 #endif
 
 namespace tess {
 
 namespace {
-/// Opens an address in the system browser; an empty one, or one the system refuses, does nothing.
-void openPage(Engine& e, const std::string& url) {
-  if (!url.empty()) e.services().openUrl(url);
+std::string& slot(Link link) {
+  static std::string urls[] = {TESSALY_URL_STORE, TESSALY_URL_IMPRINT, TESSALY_URL_COMMUNITY};
+  return urls[int(link)];
+}
+
+/// Opens a link's page in the system browser; without an address the user is told so.
+void openPage(Engine& e, Link link) {
+  const std::string& url = linkUrl(link);
+  if (url.empty()) toast(e, kPageNotAvailable);
+  else e.services().openUrl(url);
 }
 }  // namespace
 
-const std::string& storeUrl() {
-  static const std::string url = TESSALY_URL_STORE;
-  return url;
-}
-const std::string& imprintUrl() {
-  static const std::string url = TESSALY_URL_IMPRINT;
-  return url;
-}
-const std::string& communityUrl() {
-  static const std::string url = TESSALY_URL_COMMUNITY;
-  return url;
-}
+const std::string& linkUrl(Link link) { return slot(link); }
+void setLinkUrl(Link link, std::string url) { slot(link) = std::move(url); }
 
 void gui_general_bRateApp::onCreate() {
   sprite = engine().images().find("spr_cmd_RateApp");
@@ -49,7 +48,7 @@ void gui_general_bRateApp::onClick() {
 void gui_general_bRateApp::onDialog(const DialogAnswer& a) {
   gui_button::onDialog(a);
   if (question < 0 || a.id != question) return;
-  if (question_async_dialog(engine(), question)) openPage(engine(), storeUrl());
+  if (question_async_dialog(engine(), question)) openPage(engine(), Link::Store);
   question = -1;
 }
 
@@ -65,7 +64,7 @@ void gui_general_bImprint::onCreate() {
 
 void gui_general_bImprint::onClick() {
   gui_button::onClick();
-  openPage(engine(), imprintUrl());
+  openPage(engine(), Link::Imprint);
 }
 
 void gui_general_bFeedback::onCreate() {
@@ -75,7 +74,7 @@ void gui_general_bFeedback::onCreate() {
 
 void gui_general_bFeedback::onClick() {
   gui_button::onClick();
-  openPage(engine(), communityUrl());
+  openPage(engine(), Link::Community);
 }
 
 }  // namespace tess

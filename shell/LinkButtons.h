@@ -1,7 +1,8 @@
 #pragma once
 // The command buttons that lead out of the game: rating, imprint and feedback. The three web
-// addresses are settings of the build (TESSALY_URL_STORE, TESSALY_URL_IMPRINT,
-// TESSALY_URL_COMMUNITY); an empty address, or one the system cannot open, does nothing more.
+// addresses are settings of the build (the CMake cache variables TESSALY_URL_STORE,
+// TESSALY_URL_IMPRINT, TESSALY_URL_COMMUNITY, empty by default). A button whose address is empty
+// opens nothing and says so in a toast; one the system cannot open does nothing more.
 #include <string>
 
 #include "ui/Button.h"
@@ -11,10 +12,14 @@ namespace tess {
 /// The rating prompt's question.
 inline constexpr const char* kRatePromptText = "Thanks for playing the game! Why not leave a comment?";
 
-/// The build's web addresses (empty when the build sets none).
-const std::string& storeUrl();
-const std::string& imprintUrl();
-const std::string& communityUrl();
+/// The toast of a link button whose page this build has no address for.
+inline constexpr const char* kPageNotAvailable = "This page is not available in this build";
+
+enum class Link { Store, Imprint, Community };
+/// The web address a link leads to (the build's, empty when it sets none).
+const std::string& linkUrl(Link link);
+/// Replaces an address for the rest of the run (tests, and builds that read them elsewhere).
+void setLinkUrl(Link link, std::string url);
 
 /// Asks the user to rate the game; accepting opens the app's store page.
 class gui_general_bRateApp : public gui_button {

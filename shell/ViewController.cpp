@@ -42,6 +42,7 @@ void logic_viewController::onMain() {
   pan();
   handlePinches();
   handleWheel();
+  handleDesktop();
 }
 
 void logic_viewController::updateLock() {
@@ -127,21 +128,96 @@ void logic_viewController::handleWheel() {
   }
 }
 
+Vec2 logic_viewController::viewSize(double z) const { return Vec2{view_0W * float(z), view_0H * float(z)}; }
+
+double logic_viewController::zoomLimit() const {
+  // Zooming out keeps the picture's proportions, so the view grows in both directions and stops
+  // where it would no longer fit the scene's height or the world's width.
+  double limit = zoom_max;
+  if (view_0H > 0) limit = std::min(limit, double(engine().sceneHeight()) / view_0H);
+  if (view_0W > 0) limit = std::min(limit, state().SANDBOX_WIDTH / view_0W);
+  return std::max(limit, kZoomMin);
+}
+
 void logic_viewController::zoomStep(ZoomGesture gesture) {
-  zoom_level = std::clamp(zoom_level, kZoomMin, zoom_max);
+  zoom_level = std::clamp(zoom_level, kZoomMin, zoomLimit());
   state().zoom_level = zoom_level;
   Camera& c0 = engine().camera(0);
   const Camera& c1 = engine().camera(1);
-  const float z = float(zoom_level);
-  // Zooming out beyond the starting size widens the view but never makes it taller.
-  const float w = view_0W * z;
-  const float h = z <= 1 ? view_0H * z : view_0H;
+  const Vec2 size = viewSize(zoom_level);
+  const float w = size.x, h = size.y;
   const float sceneW = float(engine().sceneWidth()), sceneH = float(engine().sceneHeight());
   // Pinching in stays within the world; pinching out and the wheel may also show the strip that
   // a narrowed panel column gives up.
   const float xmax = gesture == ZoomGesture::PinchIn ? float(state().SANDBOX_WIDTH) - w
                                                      : sceneW - w - c1.view.w;
   c0.view = Rect{clampTo(midX - w / 2, 0, xmax), clampTo(midY - h / 2, 0, sceneH - h), w, h};
+}
+
+void logic_viewController::zoomAbout(Vec2 at, double delta) {
+  Camera& c0 = engine().camera(0);
+  const Rect v = c0.view;
+  if (v.w <= 0 || v.h <= 0) return;
+  const Vec2 p = engine().displayToWorld(at, 0);
+  const float fx = (p.x - v.x) / v.w, fy = (p.y - v.y) / v.h;
+  zoom_level = std::clamp(zoom_level + delta, kZoomMin, zoomLimit());
+  state().zoom_level = zoom_level;
+  const Vec2 size = viewSize(zoom_level);
+  const float sceneW = float(engine().sceneWidth()), sceneH = float(engine().sceneHeight());
+  // The same room to the right as the wheel has.
+  const float xmax = sceneW - size.x - engine().camera(1).view.w;
+  c0.view = Rect{clampTo(p.x - fx * size.x, 0, xmax), clampTo(p.y - fy * size.y, 0, sceneH - size.y), size.x, size.y};
+}
+
+void logic_viewController::panBy(float dx, float dy) {
+  Camera& c0 = engine().camera(0);
+  c0.view.x = clampTo(c0.view.x + dx, 0, float(state().SANDBOX_WIDTH) - c0.view.w);
+  c0.view.y = clampTo(c0.view.y + dy, 0, float(engine().sceneHeight()) - c0.view.h);
+}
+
+void logic_viewController::handleDesktop() {
+  Engine& e = engine();
+  const Input& in = e.input();
+  const PointerState& m = in.panButton();
+  if (state().freezeInput != 0) {
+    mousePanning_ = false;
+    return;
+  }
+  const Camera& c0 = e.camera(0);
+  auto overWorld = [&](float x, float y) {
+    return c0.port.contains(x, y) && !(e.camera(1).enabled && e.camera(1).port.contains(x, y));
+  };
+
+  // The right or middle button dragged over the world: the point it grabbed follows the mouse.
+  if (m.pressed) {
+    mousePanning_ = overWorld(m.x, m.y);
+    mouseAnchor_ = e.displayToWorld(Vec2{m.x, m.y}, 0);
+  }
+  if (!m.down) mousePanning_ = false;
+  if (mousePanning_) {
+    const Vec2 now = e.displayToWorld(Vec2{m.x, m.y}, 0);
+    panBy(mouseAnchor_.x - now.x, mouseAnchor_.y - now.y);
+  }
+
+  // Arrow keys, at a steady speed on the screen whatever the zoom.
+  const float step = c0.port.w > 0 ? kArrowPanSpeed * c0.view.w / c0.port.w : 0;
+  const float dx = float(in.keyDown(Key::Right) - in.keyDown(Key::Left)) * step;
+  const float dy = float(in.keyDown(Key::Down) - in.keyDown(Key::Up)) * step;
+  if (dx != 0 || dy != 0) panBy(dx, dy);
+
+  // Ctrl + wheel over the world and the + / - keys zoom about the pointer (the keys about the
+  // view's centre while the pointer is elsewhere), a pinch's step at a time.
+  const PointerState& p = in.pointer();
+  const bool pointerOnWorld = overWorld(p.x, p.y);
+  if (pointerOnWorld) {
+    for (int i = 0; i < in.ctrlWheelUp(); ++i) zoomAbout(Vec2{p.x, p.y}, -kWheelStep);
+    for (int i = 0; i < in.ctrlWheelDown(); ++i) zoomAbout(Vec2{p.x, p.y}, kWheelStep);
+  }
+  const int keys = int(in.keyPressed(Key::Minus)) - int(in.keyPressed(Key::Plus));
+  if (keys != 0) {
+    const Vec2 at = pointerOnWorld ? Vec2{p.x, p.y} : Vec2{c0.port.x + c0.port.w / 2, c0.port.y + c0.port.h / 2};
+    zoomAbout(at, keys * kWheelStep);
+  }
 }
 
 void logic_viewController::applyViewLayout() {

@@ -1,9 +1,11 @@
 #pragma once
 // logic_viewController: the sandbox's two cameras. Two fingers on the world pan camera 0, a pinch
 // (or the wheel while two fingers are down) zooms it, always inside the world; while such a
-// gesture is in progress it holds the view lock, which suspends placement and delete mode. It
-// also sets the size of camera 1 and the ports of both cameras for the shown and the narrowed
-// panel column (applyViewLayout).
+// gesture is in progress it holds the view lock, which suspends placement and delete mode. On a
+// desktop the right or middle mouse button dragged over the world pans it too, the arrow keys pan,
+// and Ctrl + wheel or the + and - keys zoom about the pointer by the pinch's step and within its
+// limits. Zooming keeps the picture's proportions. It also sets the size of camera 1 and the
+// ports of both cameras for the shown and the narrowed panel column (applyViewLayout).
 #include "core/GameObject.h"
 
 namespace tess {
@@ -31,7 +33,8 @@ enum class ZoomGesture { PinchIn, PinchOut, Wheel };
 class logic_viewController : public GameObject {
  public:
   static constexpr double kZoomMin = 0.3;  ///< closest zoom factor
-  static constexpr double kWheelStep = 0.1;  ///< zoom change of one wheel notch
+  static constexpr double kWheelStep = 0.1;  ///< zoom change of one wheel notch (or + / - key)
+  static constexpr float kArrowPanSpeed = 12;  ///< display pixels a frame an arrow key pans
 
   double zoom_level = 1;          ///< camera 0's view size relative to its starting size
   double zoom_max = 1.5;          ///< largest zoom factor
@@ -42,7 +45,8 @@ class logic_viewController : public GameObject {
   int lastDelState = 0;           ///< deleteState when the view lock began
 
   void onCreate() override;
-  /// View lock, then two-finger pan, then this frame's pinch notifications, then the wheel.
+  /// View lock, then two-finger pan, then this frame's pinch notifications, then the wheel, then
+  /// the desktop's mouse pan, arrow keys and zoom about the pointer.
   void onMain() override;
   void dump(nlohmann::json& out) const override;
 
@@ -50,6 +54,11 @@ class logic_viewController : public GameObject {
   void applyViewLayout();
   /// Clamps zoom_level and resizes and re-centres camera 0 on (midX, midY) for it.
   void zoomStep(ZoomGesture gesture);
+  /// Zooms by `delta` (positive: out) keeping the world point under the display point `at` where
+  /// it is on the screen; the limits are the pinch's.
+  void zoomAbout(Vec2 at, double delta);
+  /// The largest zoom factor at which camera 0's view still fits the scene.
+  double zoomLimit() const;
 
  private:
   /// The pointer lies inside camera 0's view (mouse_get_camera gives 0).
@@ -60,9 +69,16 @@ class logic_viewController : public GameObject {
   void pan();
   void handlePinches();
   void handleWheel();
+  void handleDesktop();
+  /// Moves camera 0's view by (dx, dy) world units, kept inside the world as a pan is.
+  void panBy(float dx, float dy);
+  /// The view size at a zoom factor: both sides by the same factor.
+  Vec2 viewSize(double z) const;
 
   float startViewW_ = 0;  ///< camera 0's view width when the scene started
   float startPortW_ = 0;  ///< camera 0's port width when the scene started
+  bool mousePanning_ = false;  ///< the pan button's drag began over the world
+  Vec2 mouseAnchor_;           ///< the world point that stays under the mouse while it pans
 };
 
 /// Runs applyViewLayout on the scene's view controller (nothing without one).

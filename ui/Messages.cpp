@@ -1,5 +1,6 @@
 #include "ui/Messages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,7 @@ namespace tess {
 namespace {
 constexpr float kHandPhaseStep = 0.02f;
 constexpr float kHandCaptionAbove = 30;
+constexpr float kCaptionHalo = 2;  ///< the caption's pale outline reaches this far beyond its text
 const Color kToastRim = Color::rgb(0xC0C0C0);
 }  // namespace
 
@@ -179,18 +181,38 @@ void misc_userhelp_hand::onDraw(int camera) {
   }
   r.setFont(state().font_animation);
   text_center(r);
+  const Rect box = captionBox();
+  const float cx = box.x + box.w / 2, cy = box.y + box.h / 2;
   // The caption is black; a soft pale halo keeps it readable on the dark world background.
   r.setColor(Color::rgb(0xF2F5F7));
   r.setAlpha(0.55f);
   for (float d : {-2.0f, 2.0f}) {
-    r.drawText(x + d, y - kHandCaptionAbove, text);
-    r.drawText(x, y - kHandCaptionAbove + d, text);
+    r.drawText(cx + d, cy, text);
+    r.drawText(cx, cy + d, text);
   }
   r.setAlpha(1);
   r.setColor(colors::black);
-  r.drawText(x, y - kHandCaptionAbove, text);
+  r.drawText(cx, cy, text);
   r.setFont(state().font_normal);
   text_reset(r);
+}
+
+Rect misc_userhelp_hand::captionBox() const {
+  const Engine& e = engine();
+  const float w = float(e.fonts().width(state().font_animation, text)) + 2 * kCaptionHalo;
+  const float h = float(e.fonts().height(state().font_animation, text)) + 2 * kCaptionHalo;
+  float cx = x, cy = y - kHandCaptionAbove;
+  if (e.usesCameras() && e.camera(0).enabled) {
+    // The sweep may take the hand close to the view's edge; the caption stops short of it (a
+    // caption wider than the view is centred on it).
+    const Rect& v = e.camera(0).view;
+    auto keepInside = [](float c, float lo, float hi, float size) {
+      return size >= hi - lo ? (lo + hi) / 2 : std::clamp(c, lo + size / 2, hi - size / 2);
+    };
+    cx = keepInside(cx, v.x, v.x + v.w, w);
+    cy = keepInside(cy, v.y, v.y + v.h, h);
+  }
+  return Rect{cx - w / 2, cy - h / 2, w, h};
 }
 
 void misc_userhelp_hand::dump(nlohmann::json& out) const {

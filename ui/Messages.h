@@ -59,6 +59,10 @@ class misc_userhelp_hand : public GameObject {
   void onTimer(int index) override;
   void onDraw(int camera) override;
   void dump(nlohmann::json& out) const override;
+
+  /// Where the caption is drawn, in world units: centred above the hand, but moved so that the
+  /// whole text stays inside camera 0's view while the hand sweeps near its edge.
+  Rect captionBox() const;
 };
 
 /// Shows a toast: a text box at the bottom of the screen for TOAST_TIME frames.

@@ -129,8 +129,10 @@ void installUiDumpSections(Game& game) {
       out = nullptr;
       return;
     }
+    const Rect c = h->captionBox();
     out = {{"text", h->text}, {"x", h->x}, {"y", h->y}, {"xMid", h->xMid}, {"yMid", h->yMid},
-           {"xDiff", h->xDiff}, {"yDiff", h->yDiff}, {"timer", h->timer[0]}};
+           {"xDiff", h->xDiff}, {"yDiff", h->yDiff}, {"timer", h->timer[0]},
+           {"caption", {{"x", c.x}, {"y", c.y}, {"w", c.w}, {"h", c.h}}}};
   });
 }
 

@@ -135,7 +135,7 @@ void map_terrain::onMain() {
     }
     ++grab_i;
     if (mouse_get_camera(game()) == 0) {
-      const Vec2 target{float(ptr.x + grabDiffX), float(ptr.y + grabDiffY)};
+      const Vec2 target = insideWorld(Vec2{float(ptr.x + grabDiffX), float(ptr.y + grabDiffY)});
       if (running) {
         // The body reaches the pointer in one step; a static body ignores it.
         const Vec2 p = w->position(body);

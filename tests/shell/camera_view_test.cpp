@@ -97,7 +97,9 @@ TEST_F(CameraView, TwoFingersPanTheWorldAndNeverLeaveIt) {
   }
 }
 
-TEST_F(CameraView, PinchZoomStopsAtItsLimitsAndOnlyWidensBeyondTheStart) {
+// Both sides of the view follow the zoom factor, so circles stay round: at the widest zoom the
+// view is 1.5 x 1200 by 1.5 x 900, the scene's whole height.
+TEST_F(CameraView, PinchZoomStopsAtItsLimitsAndKeepsThePicturesProportions) {
   enterSandbox();
   fingersDown(600, 450);  // view centre (600, 900): the zoom centre
   run("pinch begin\nframes 1");
@@ -107,8 +109,8 @@ TEST_F(CameraView, PinchZoomStopsAtItsLimitsAndOnlyWidensBeyondTheStart) {
     double zoom;
     Rect expect;
   } steps[] = {
-      {0.8f, 1.2, {0, 450, 1440, 900}},      // closing the fingers zooms out
-      {0.5f, 1.5, {0, 450, 1800, 900}},      // 1.7 stops at 1.5: 1.5 times as wide, no taller
+      {0.8f, 1.2, {0, 270, 1440, 1080}},     // closing the fingers zooms out
+      {0.5f, 1.5, {0, 0, 1800, 1350}},       // 1.7 stops at 1.5: the scene's full height
       {1.5f, 1.0, {0, 450, 1200, 900}},
       {1.25f, 0.75, {150, 562.5f, 900, 675}},
       {2.0f, 0.3, {420, 765, 360, 270}},     // -0.25 stops at 0.3, centred on (600, 900)
@@ -144,7 +146,7 @@ TEST_F(CameraView, TheWheelZoomsOnlyWhileTwoFingersAreDown) {
   fingersDown(600, 450);
   run("wheel down\nframes 1");
   EXPECT_NEAR(zoom(), 1.1, 1e-9);
-  expectView({0, 0, 1320, 900});
+  expectView({0, 0, 1320, 990});
   run("wheel up\nwheel up\nframes 1");
   EXPECT_NEAR(zoom(), 0.9, 1e-9);
   EXPECT_NEAR(view().w, 1080, 1e-3);

@@ -233,7 +233,33 @@ TEST_F(MenuCommands, WaveShaderTogglesAndStores) {
   EXPECT_EQ(d["settings_file"]["wave_shader"], "0");
 }
 
+TEST_F(MenuCommands, LinksWithoutAnAddressSaySoAndOpenNothing) {
+  // The build sets no addresses by default: no button may lead to a placeholder page.
+  for (Link l : {Link::Store, Link::Imprint, Link::Community}) EXPECT_EQ(linkUrl(l), "");
+  writeSettings("[settings]\nperformance_question=0\n");
+  start();
+  auto toastText = [&] {
+    auto t = dump()["toast"];
+    return t.is_null() ? std::string() : t["text"].get<std::string>();
+  };
+  run("frames 1\nclick gui_general_bImprint");
+  EXPECT_EQ(toastText(), kPageNotAvailable);
+  run("frames 60\nclick gui_general_bFeedback");
+  EXPECT_EQ(toastText(), kPageNotAvailable);
+  run("frames 60\nclick gui_general_bRateApp\nanswer yes\nframes 1");
+  EXPECT_EQ(toastText(), kPageNotAvailable);
+  for (const auto& s : dump()["services"]) EXPECT_EQ(s.get<std::string>().rfind("open url", 0), std::string::npos) << s;
+}
+
 TEST_F(MenuCommands, LinksOpenTheirPagesAndTheRatingPromptOnlyOnOkay) {
+  struct Restore {
+    ~Restore() {
+      for (Link l : {Link::Store, Link::Imprint, Link::Community}) setLinkUrl(l, "");
+    }
+  } restore;
+  setLinkUrl(Link::Store, "https://store.test/tessaly");
+  setLinkUrl(Link::Imprint, "https://pages.test/imprint");
+  setLinkUrl(Link::Community, "https://pages.test/community");
   writeSettings("[settings]\nperformance_question=0\n");
   start();
   auto opened = [&] {
@@ -244,7 +270,7 @@ TEST_F(MenuCommands, LinksOpenTheirPagesAndTheRatingPromptOnlyOnOkay) {
     return urls;
   };
   run("frames 1\nclick gui_general_bImprint\nclick gui_general_bFeedback");
-  EXPECT_EQ(opened(), (std::vector<std::string>{imprintUrl(), communityUrl()}));
+  EXPECT_EQ(opened(), (std::vector<std::string>{"https://pages.test/imprint", "https://pages.test/community"}));
 
   run("click gui_general_bRateApp\nclick gui_general_bRateApp");
   auto d = dump();
@@ -255,7 +281,7 @@ TEST_F(MenuCommands, LinksOpenTheirPagesAndTheRatingPromptOnlyOnOkay) {
   run("click gui_general_bRateApp\nanswer yes\nframes 1");
   auto urls = opened();
   ASSERT_EQ(urls.size(), 3u);
-  EXPECT_EQ(urls.back(), storeUrl());
+  EXPECT_EQ(urls.back(), "https://store.test/tessaly");
 }
 
 }  // namespace
