@@ -198,7 +198,7 @@ void misc_userhelp_hand::onDraw(int camera) {
 }
 
 Rect misc_userhelp_hand::captionBox() const {
-  const Engine& e = engine();
+  Engine& e = engine();
   const float w = float(e.fonts().width(state().font_animation, text)) + 2 * kCaptionHalo;
   const float h = float(e.fonts().height(state().font_animation, text)) + 2 * kCaptionHalo;
   float cx = x, cy = y - kHandCaptionAbove;
