@@ -13,6 +13,7 @@ namespace {
 constexpr float kHandPhaseStep = 0.02f;
 constexpr float kHandCaptionAbove = 30;
 constexpr float kCaptionHalo = 2;  ///< the caption's pale outline reaches this far beyond its text
+constexpr float kCaptionMargin = 12;  ///< room kept between the caption and the world view's edge
 const Color kToastRim = Color::rgb(0xC0C0C0);
 }  // namespace
 
@@ -209,8 +210,8 @@ Rect misc_userhelp_hand::captionBox() const {
     auto keepInside = [](float c, float lo, float hi, float size) {
       return size >= hi - lo ? (lo + hi) / 2 : std::clamp(c, lo + size / 2, hi - size / 2);
     };
-    cx = keepInside(cx, v.x, v.x + v.w, w);
-    cy = keepInside(cy, v.y, v.y + v.h, h);
+    cx = keepInside(cx, v.x + kCaptionMargin, v.x + v.w - kCaptionMargin, w);
+    cy = keepInside(cy, v.y + kCaptionMargin, v.y + v.h - kCaptionMargin, h);
   }
   return Rect{cx - w / 2, cy - h / 2, w, h};
 }
