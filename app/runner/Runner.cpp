@@ -313,28 +313,60 @@ Result cmdPinch(Line& l) {
 }
 
 Result cmdWheel(Line& l) {
-  if (l.arg[0] == "up") l.in().wheel(1);
-  else if (l.arg[0] == "down") l.in().wheel(-1);
-  else return "wheel: expects up or down";
+  if (l.arg.size() == 2 && l.arg[1] != "ctrl") return "wheel: expects up or down, and optionally ctrl";
+  const bool ctrl = l.arg.size() == 2;
+  if (l.arg[0] == "up") l.in().wheel(1, ctrl);
+  else if (l.arg[0] == "down") l.in().wheel(-1, ctrl);
+  else return "wheel: expects up or down, and optionally ctrl";
   return kOk;
 }
 
 Result cmdKey(Line& l) {
-  Key k = keyFromName(l.arg[0]);
-  if (k == Key::Count) return "key: unknown key " + l.arg[0];
+  const KeyChord chord = parseKeyChord(l.arg[0]);
+  if (chord.key == Key::Count) return "key: unknown key " + l.arg[0];
+  if (l.arg.size() == 2 && l.arg[1] != "press" && l.arg[1] != "release") return "key: expects press or release";
   Input& in = l.in();
+  // Modifiers go down first and come up last, as fingers do.
+  auto press = [&] {
+    for (Key m : chord.modifiers) in.keyPress(m);
+    in.keyPress(chord.key);
+  };
+  auto release = [&] {
+    in.keyRelease(chord.key);
+    for (auto m = chord.modifiers.rbegin(); m != chord.modifiers.rend(); ++m) in.keyRelease(*m);
+  };
   if (l.arg.size() == 1) {
-    in.keyPress(k);
+    press();
     l.runner.frames(1);
-    in.keyRelease(k);
+    release();
     l.runner.frames(1);
   } else if (l.arg[1] == "press") {
-    in.keyPress(k);
-  } else if (l.arg[1] == "release") {
-    in.keyRelease(k);
+    press();
   } else {
-    return "key: expects press or release";
+    release();
   }
+  return kOk;
+}
+
+// The mouse's right button: it pans the world; moving the mouse moves the pointer with it.
+Result cmdRPress(Line& l) {
+  Vec2 p;
+  if (auto err = l.point(0, p)) return err;
+  l.in().pointerMove(p.x, p.y);
+  l.in().panPress(p.x, p.y);
+  return kOk;
+}
+
+Result cmdRMove(Line& l) {
+  Vec2 p;
+  if (auto err = l.point(0, p)) return err;
+  l.in().pointerMove(p.x, p.y);
+  l.in().panMove(p.x, p.y);
+  return kOk;
+}
+
+Result cmdRRelease(Line& l) {
+  l.in().panRelease();
   return kOk;
 }
 
@@ -378,7 +410,10 @@ constexpr Command kCommands[] = {
   {"click",       1, 2, false, "expects a class and an optional index", cmdClick},
   {"touch2",      1, 3, false, kTouch2Usage, cmdTouch2},
   {"pinch",       1, 1, false, "", cmdPinch},
-  {"wheel",       1, 1, false, "", cmdWheel},
+  {"rpress",      2, 2, false, "", cmdRPress},
+  {"rmove",       2, 2, false, "", cmdRMove},
+  {"rrelease",    0, 0, false, "", cmdRRelease},
+  {"wheel",       1, 2, false, "expects up or down, and optionally ctrl", cmdWheel},
   {"key",         1, 2, false, "expects a key name and an optional press or release", cmdKey},
   {"answer",      1, 1, false, "", cmdAnswer},
   {"droptargets", 0, 0, false, "", cmdDropTargets},

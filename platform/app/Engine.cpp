@@ -285,7 +285,10 @@ void Engine::dump(nlohmann::json& out) {
     const char* kind = d.kind == DialogKind::Question ? "question"
                        : d.kind == DialogKind::Message ? "message"
                        : d.kind == DialogKind::BlockingMessage ? "blocking_message" : "prompt";
-    dl.push_back({{"id", d.id}, {"kind", kind}, {"text", d.text}});
+    json buttons = json::array();
+    for (const auto& b : Dialogs::buttonsOf(d))
+      buttons.push_back({{"label", b.label}, {"x", b.rect.x}, {"y", b.rect.y}, {"w", b.rect.w}, {"h", b.rect.h}});
+    dl.push_back({{"id", d.id}, {"kind", kind}, {"text", d.text}, {"buttons", buttons}});
   }
   out["dialogs"] = dl;
   out["audio"] = {{"music", audio_.musicPlaying()}, {"music_file", audio_.musicPath()},

@@ -97,16 +97,37 @@ std::vector<DialogAnswer> Dialogs::takeAnswers() {
   return out;
 }
 
-Rect Dialogs::yesButton() const {
+namespace {
+Rect yesPlace(DialogKind k) {
   Rect c = card();
-  bool two = !open_.empty() && twoButtons(open_.back().kind);
-  float cx = two ? c.x + c.w * 0.3f : c.x + c.w * 0.5f;
+  float cx = twoButtons(k) ? c.x + c.w * 0.3f : c.x + c.w * 0.5f;
   return Rect{cx - kButtonW / 2, c.y + c.h - kButtonH - 24, kButtonW, kButtonH};
 }
 
-Rect Dialogs::noButton() const {
+Rect noPlace() {
   Rect c = card();
   return Rect{c.x + c.w * 0.7f - kButtonW / 2, c.y + c.h - kButtonH - 24, kButtonW, kButtonH};
+}
+
+std::string yesLabel(const Dialogs::Open& d) {
+  if (d.kind != DialogKind::Question) return "OK";
+  return d.yesLabel.empty() ? "Yes" : d.yesLabel;
+}
+
+std::string noLabel(const Dialogs::Open& d) {
+  if (d.kind != DialogKind::Question) return "Cancel";
+  return d.noLabel.empty() ? "No" : d.noLabel;
+}
+}  // namespace
+
+Rect Dialogs::yesButton() const { return yesPlace(open_.empty() ? DialogKind::Message : open_.back().kind); }
+
+Rect Dialogs::noButton() const { return noPlace(); }
+
+std::vector<Dialogs::ButtonPlace> Dialogs::buttonsOf(const Open& d) {
+  std::vector<ButtonPlace> out{{yesLabel(d), yesPlace(d.kind)}};
+  if (twoButtons(d.kind)) out.push_back({noLabel(d), noPlace()});
+  return out;
 }
 
 Dialogs::Button Dialogs::buttonAt(float x, float y) const {
@@ -196,12 +217,8 @@ void Dialogs::draw(Renderer& r, const Fonts& fonts, int font) const {
     r.setColor(colors::white);
     r.drawText(b.x + b.w / 2, b.y + b.h / 2, label);
   };
-  bool two = twoButtons(top.kind);
-  bool question = top.kind == DialogKind::Question;
-  std::string yes = question ? (top.yesLabel.empty() ? "Yes" : top.yesLabel) : "OK";
-  std::string no = question ? (top.noLabel.empty() ? "No" : top.noLabel) : "Cancel";
-  button(yesButton(), yes.c_str(), Color::rgb(0xFFB23F), Button::Yes);
-  if (two) button(noButton(), no.c_str(), Color::rgb(0x4A5663), Button::No);
+  button(yesButton(), yesLabel(top).c_str(), Color::rgb(0xFFB23F), Button::Yes);
+  if (twoButtons(top.kind)) button(noButton(), noLabel(top).c_str(), Color::rgb(0x4A5663), Button::No);
   r.setAlign(HAlign::Left, VAlign::Top);
   r.setColor(keep);
   r.setAlpha(keepAlpha);

@@ -67,6 +67,12 @@ class Dialogs {
   /// Where the yes (or OK) and no buttons of the topmost dialog sit.
   Rect yesButton() const;
   Rect noButton() const;
+  /// The buttons a dialog shows when it is on top: their labels and places, yes (or OK) first.
+  struct ButtonPlace {
+    std::string label;
+    Rect rect;
+  };
+  static std::vector<ButtonPlace> buttonsOf(const Open& d);
 
  private:
   enum class Button { None, Yes, No };
