@@ -312,6 +312,28 @@ TEST_F(Source, ThePhaseAndTheCountCarryOverAcrossRunsAndModes) {
   EXPECT_NEAR(s->source_type_currRot, phase + 10 * rings, 0.01);
 }
 
+// At full strength a source pours every second frame, so whether it poured in the stop's own
+// frame (after the start/stop button had cleared the liquid) depended on the parity of the run.
+TEST_F(Source, AStopLeavesNoParticleWhateverTheRunsLengthAndTheMode) {
+  openPanel();
+  map_spawner_source* s = place(600, 600);
+  ASSERT_NE(s, nullptr);
+  ASSERT_DOUBLE_EQ(s->source_amount, R);  // full strength
+  for (int mode = 0; mode < 6; ++mode) {
+    ASSERT_EQ(s->source_type, mode);
+    for (int n : {10, 11, 20, 21}) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + ", " + std::to_string(n) + " running frames");
+      run("click gui_general_bStartStop\nframes " + std::to_string(n));
+      EXPECT_GT(liquid().count(), 0);
+      run("click gui_general_bStartStop");
+      EXPECT_EQ(liquid().count(), 0);
+      run("frames 3");
+      EXPECT_EQ(dump()["liquid"]["count"], 0);
+    }
+    run("click gui_layer_element_spawner_source_bSpawnType\nframes 1");
+  }
+}
+
 TEST_F(Source, ARunFromTheMenuPoursAndTheStopClearsItAndPutsTheSourceBack) {
   // Spawner > Source, a fan at (500, 800), a run of 120 frames with a drag in the middle of it.
   run(R"(
