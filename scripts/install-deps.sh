@@ -2,7 +2,7 @@
 # Installs the Debian packages the game, its tests and its benchmarks need.
 # Idempotent: asks dpkg first and runs apt-get only for what is missing.
 #   scripts/install-deps.sh          packages to build, run and test the game
-#   scripts/install-deps.sh --ci     also Xvfb and Mesa for the real-window test
+#   scripts/install-deps.sh --ci     also Xvfb, Mesa and xdotool for the real-window tests
 set -euo pipefail
 
 packages=(
@@ -13,7 +13,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [[ "${1:-}" == "--ci" ]]; then
-  packages+=(xvfb xauth libgl1-mesa-dri libegl-mesa0 libegl1 imagemagick)
+  packages+=(xvfb xauth libgl1-mesa-dri libegl-mesa0 libegl1 imagemagick xdotool)
 fi
 
 missing=()

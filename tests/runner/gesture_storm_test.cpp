@@ -12,27 +12,11 @@
 #include <nlohmann/json.hpp>
 
 #include "liquid/LiquidOps.h"
+#include "support/Dice.h"
 #include "support/RunnerFixture.h"
 
 namespace tess::test {
 namespace {
-
-// A small deterministic generator, so that a failing seed can be replayed exactly.
-class Dice {
- public:
-  explicit Dice(uint64_t seed) : s_(seed * 0x9E3779B97F4A7C15ULL + 1) {}
-  uint32_t next() {
-    s_ ^= s_ << 13;
-    s_ ^= s_ >> 7;
-    s_ ^= s_ << 17;
-    return uint32_t(s_ >> 16);
-  }
-  int below(int n) { return int(next() % uint32_t(n)); }
-  float in(float a, float b) { return a + (b - a) * float(next() % 10000) / 10000.0f; }
-
- private:
-  uint64_t s_;
-};
 
 std::string point(float x, float y) { return std::to_string(int(x)) + " " + std::to_string(int(y)); }
 
