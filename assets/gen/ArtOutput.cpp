@@ -18,10 +18,21 @@ std::string number(double v) {
 }  // namespace
 
 void ArtOutput::addSprite(const std::string& name, const std::string& file, int frames,
-                          double xorigin, double yorigin) {
+                          double xorigin, double yorigin, int density) {
   std::lock_guard lock(mutex_);
-  lines_.push_back(name + " " + file + " " + std::to_string(frames) + " " + number(xorigin) + " " +
-                   number(yorigin));
+  std::string line = name + " " + file + " " + std::to_string(frames) + " " + number(xorigin) + " " + number(yorigin);
+  if (density > 1) {
+    line += " " + std::to_string(density);
+    densities_.emplace_back(name, density);
+  }
+  lines_.push_back(std::move(line));
+}
+
+int ArtOutput::densityOf(const std::string& name) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [n, d] : densities_)
+    if (n == name) return d;
+  return 1;
 }
 
 void ArtOutput::fail(const std::string& what) {

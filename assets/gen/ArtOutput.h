@@ -1,8 +1,10 @@
 #pragma once
 // Where the generator writes: the output folder and the sprite manifest the game's image
-// store reads (one line an image: name file frames xorigin yorigin).
+// store reads (one line an image: name file frames xorigin yorigin, and the density when an
+// image has more than one pixel a unit).
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tess::artgen {
@@ -15,9 +17,11 @@ class ArtOutput {
   explicit ArtOutput(std::string dir) : dir_(std::move(dir)) {}
   /// Full path of a file in the output folder.
   std::string path(const std::string& file) const { return dir_ + "/" + file; }
-  /// Records an image for the manifest; origin in pixels of one frame.
+  /// Records an image for the manifest; origin in units of one frame, `density` pixels a unit.
   void addSprite(const std::string& name, const std::string& file, int frames, double xorigin,
-                 double yorigin);
+                 double yorigin, int density = 1);
+  /// The density an image was recorded with (1 for one not recorded, or recorded without).
+  int densityOf(const std::string& name) const;
   /// Notes that writing a file failed, so the run ends with an error.
   void fail(const std::string& what);
   /// Writes `sprites.txt`; false on failure.
@@ -31,6 +35,7 @@ class ArtOutput {
   mutable std::mutex mutex_;
   std::string dir_;
   std::vector<std::string> lines_;
+  std::vector<std::pair<std::string, int>> densities_;
   int failures_ = 0;
 };
 

@@ -50,8 +50,12 @@ void paintHand(cairo_t* cr, int w, int h, const HandPose& pose) {
   cairo_fill(cr);
   cairo_restore(cr);
 
-  // The hand itself is shaded on a layer of its own, so the rim follows only its outline.
-  Strip layer(w, h);
+  // The hand itself is shaded on a layer of its own, so the rim follows only its outline. The
+  // layer has as many pixels a unit as the surface it goes onto.
+  double ux = 1, uy = 0;
+  cairo_user_to_device_distance(cr, &ux, &uy);
+  const int density = std::max(1, int(std::lround(std::hypot(ux, uy))));
+  Strip layer(w, h, 1, density);
   layer.draw(0, [&](cairo_t* l) {
     poseTransform(l, pose);
     handPath(l);
@@ -75,6 +79,7 @@ void paintHand(cairo_t* cr, int w, int h, const HandPose& pose) {
     cairo_stroke(l);
   });
   cairo_save(cr);
+  cairo_scale(cr, 1.0 / density, 1.0 / density);
   cairo_set_source_surface(cr, layer.surface(), 0, 0);
   cairo_paint(cr);
   cairo_restore(cr);
@@ -131,7 +136,7 @@ void drawHintHand(ArtOutput& out) {
                                 (kH - 2 * kMargin) / (y1 - y0 + kShadowY));
   const HandPose pose{std::round(kMargin - x0 * scale), std::round(kMargin - y0 * scale), kLean,
                       scale};
-  Strip s(kW, kH);
+  Strip s(kW, kH, 1, kWorldDensity);
   s.draw(0, [&](cairo_t* c) { paintHand(c, kW, kH, pose); });
   s.save(out, "spr_userhelp_hand", pose.x, pose.y);
 }

@@ -147,14 +147,19 @@ bool paintArtImage(cairo_t* cr, const ArtOutput& out, const std::string& name, d
   cairo_surface_t* img = cairo_image_surface_create_from_png(out.path(name + ".png").c_str());
   const bool ok = cairo_surface_status(img) == CAIRO_STATUS_SUCCESS;
   if (ok) {
+    // The image may have more pixels than units: the pivot and the scale are in units.
+    const double d = out.densityOf(name);
     if (px < 0 || py < 0) {
       px = cairo_image_surface_get_width(img) / 2.0;
       py = cairo_image_surface_get_height(img) / 2.0;
+    } else {
+      px *= d;
+      py *= d;
     }
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, angle);
-    cairo_scale(cr, scale, scale);
+    cairo_scale(cr, scale / d, scale / d);
     cairo_set_source_surface(cr, img, -px, -py);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint_with_alpha(cr, alpha);

@@ -293,7 +293,7 @@ void drawItem(ArtOutput& out, const ItemShape& it) {
       x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
   const double left = std::floor(x0) - kMargin, top = std::floor(y0) - kMargin;
   const int w = int(std::ceil(x1) + kMargin - left), h = int(std::ceil(y1) + kMargin - top);
-  Strip s(w, h);
+  Strip s(w, h, 1, kWorldDensity);
   s.draw(0, [&](cairo_t* cr) {
     cairo_translate(cr, -left, -top);
     shapePath(cr, it);

@@ -73,7 +73,7 @@ void sourceDetails(cairo_t* cr) {
 }
 
 void source(ArtOutput& out) {
-  Strip s(96, 64);
+  Strip s(96, 64, 1, kWorldDensity);
   s.draw(0, sourceBody);
   s.finish(0);
   s.draw(0, sourceDetails);

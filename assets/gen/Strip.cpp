@@ -2,16 +2,20 @@
 
 namespace tess::artgen {
 
-Strip::Strip(int frameW, int frameH, int frames)
+Strip::Strip(int frameW, int frameH, int frames, int density)
     : frameW_(frameW),
       frameH_(frameH),
       frames_(frames),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, frameW * frames, frameH)) {}
+      density_(density < 1 ? 1 : density),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, frameW * frames * density_, frameH * density_)) {}
 
 Strip::~Strip() { cairo_surface_destroy(surface_); }
 
 void Strip::finish(int i, const ShadeStyle& st) {
-  shadeAndOutline(surface_, i * frameW_, 0, frameW_, frameH_, st);
+  // The rim is as wide in units at any density.
+  ShadeStyle px = st;
+  px.outlineWidth *= density_;
+  shadeAndOutline(surface_, i * frameW_ * density_, 0, frameW_ * density_, frameH_ * density_, px);
 }
 
 void Strip::save(ArtOutput& out, const std::string& name, double xorigin, double yorigin) {
@@ -22,7 +26,7 @@ void Strip::save(ArtOutput& out, const std::string& name, double xorigin, double
     out.fail(out.path(file));
     return;
   }
-  out.addSprite(name, file, frames_, xorigin, yorigin);
+  out.addSprite(name, file, frames_, xorigin, yorigin, density_);
 }
 
 }  // namespace tess::artgen

@@ -9,11 +9,17 @@
 
 namespace tess::artgen {
 
-/// A strip of `frames` frames of frameW x frameH pixels, drawn with Cairo and saved as PNG.
+/// Pixels a unit of the sprites the world camera shows: it zooms in to about three times, so
+/// they are drawn at two pixels a unit to stay sharp.
+inline constexpr int kWorldDensity = 2;
+
+/// A strip of `frames` frames of frameW x frameH units, drawn with Cairo and saved as PNG. At a
+/// density above 1 each unit is density x density pixels (sprites the world camera magnifies);
+/// the painting code draws in units all the same.
 class Strip {
  public:
   /// A transparent strip.
-  Strip(int frameW, int frameH, int frames = 1);
+  Strip(int frameW, int frameH, int frames = 1, int density = 1);
   /// Frees the surface.
   ~Strip();
   Strip(const Strip&) = delete;
@@ -23,7 +29,8 @@ class Strip {
   template <class PaintFn>
   void draw(int i, PaintFn&& paint) {
     cairo_t* cr = cairo_create(surface_);
-    cairo_translate(cr, double(i) * frameW_, 0);
+    cairo_translate(cr, double(i) * frameW_ * density_, 0);
+    cairo_scale(cr, density_, density_);
     cairo_rectangle(cr, 0, 0, frameW_, frameH_);
     cairo_clip(cr);
     paint(cr);
@@ -38,9 +45,11 @@ class Strip {
     save(out, name, frameW_ / 2.0, frameH_ / 2.0);
   }
 
-  /// The underlying surface (ARGB32, premultiplied).
+  /// The underlying surface (ARGB32, premultiplied), density pixels a unit.
   cairo_surface_t* surface() { return surface_; }
-  /// Width of one frame.
+  /// Pixels a unit, each way.
+  int density() const { return density_; }
+  /// Width of one frame, in units.
   int frameW() const { return frameW_; }
   /// Height of a frame.
   int frameH() const { return frameH_; }
@@ -48,7 +57,7 @@ class Strip {
   int frames() const { return frames_; }
 
  private:
-  int frameW_, frameH_, frames_;
+  int frameW_, frameH_, frames_, density_;
   cairo_surface_t* surface_;
 };
 

@@ -43,8 +43,8 @@ T& slotAt(std::vector<T>& v, size_t index) {
   return v[index];
 }
 
-void textureParams(bool repeat) {
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+void textureParams(bool repeat, bool mipmapped = false) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -247,15 +247,19 @@ GLuint GlRenderer::imageTexture(ImageId id, bool repeat) {
     if (!t.tex) glGenTextures(1, &t.tex);
     glBindTexture(GL_TEXTURE_2D, t.tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, im->width, im->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload_.data());
-    textureParams(repeat);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, im->pixelWidth(), im->pixelHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 upload_.data());
+    // Mipmaps keep art drawn at more pixels than it covers (a zoomed-out camera, two-pixel art)
+    // smooth instead of grainy.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    textureParams(repeat, true);
     t.version = im->version;
     t.repeat = repeat;
     return t.tex;
   }
   if (t.repeat != repeat) {
     glBindTexture(GL_TEXTURE_2D, t.tex);
-    textureParams(repeat);
+    textureParams(repeat, true);
     t.repeat = repeat;
   }
   return t.tex;

@@ -119,6 +119,18 @@ void ImageStore::loadAll(const std::string& assetDir) {
       add(makePlaceholder(name, 64, 64));
       continue;
     }
+    int density = 1;
+    if (fields >> density) {
+      // The picture must split into whole units and whole frames.
+      if (density < 1 || density > 8 || img.width % (density * std::max(frames, 1)) != 0 || img.height % density != 0) {
+        debugLog("images: '" + name + "' does not divide by its density " + std::to_string(density) +
+                 "; shown at one pixel a unit");
+        density = 1;
+      }
+    }
+    img.density = density;
+    img.width /= density;
+    img.height /= density;
     img.frames = frames;
     img.xorigin = xo;
     img.yorigin = yo;
@@ -133,7 +145,8 @@ ImageId ImageStore::find(const std::string& name) {
 }
 
 ImageId ImageStore::add(Image img) {
-  size_t expected = size_t(std::max(img.width, 0)) * size_t(std::max(img.height, 0)) * 4;
+  if (img.density < 1) img.density = 1;
+  size_t expected = size_t(std::max(img.pixelWidth(), 0)) * size_t(std::max(img.pixelHeight(), 0)) * 4;
   if (img.width <= 0 || img.height <= 0 || img.rgba.size() != expected) {
     debugLog("images: '" + img.name + "' has no valid pixels (" + std::to_string(img.width) + "x" +
              std::to_string(img.height) + "), using a placeholder");
@@ -162,11 +175,21 @@ const Image* ImageStore::get(ImageId id) const {
   return &images_[size_t(id)];
 }
 
+namespace {
+/// Alpha at a point of a frame given in units from its top-left (inside the frame).
+uint8_t alphaAtUnits(const Image& img, int frame, float ux, float uy) {
+  const int d = img.density;
+  const int x = (wrapFrame(frame, img.frames) * img.frameW) * d + std::min(int(ux * float(d)), img.frameW * d - 1);
+  const int y = std::min(int(uy * float(d)), img.pixelHeight() - 1);
+  return img.rgba[(size_t(y) * size_t(img.pixelWidth()) + size_t(x)) * 4 + 3];
+}
+}  // namespace
+
 uint8_t ImageStore::alphaAt(ImageId id, int frame, int px, int py) const {
   const Image* img = get(id);
   if (!img || px < 0 || py < 0 || px >= img->frameW || py >= img->frameH) return 0;
-  int x = wrapFrame(frame, img->frames) * img->frameW + px;
-  return img->rgba[(size_t(py) * size_t(img->width) + size_t(x)) * 4 + 3];
+  // The middle of that unit's square of pixels.
+  return alphaAtUnits(*img, frame, float(px) + 0.5f, float(py) + 0.5f);
 }
 
 bool ImageStore::hitTest(ImageId id, int frame, float x, float y, float xs, float ys, float angle) const {
@@ -181,7 +204,7 @@ bool ImageStore::hitTest(ImageId id, int frame, float x, float y, float xs, floa
   float px = lx / xs + img->xorigin;
   float py = ly / ys + img->yorigin;
   if (!(px >= 0 && py >= 0 && px < float(img->frameW) && py < float(img->frameH))) return false;
-  return alphaAt(id, frame, int(px), int(py)) > 0;
+  return alphaAtUnits(*img, frame, px, py) > 0;
 }
 
 }  // namespace tess

@@ -3,7 +3,9 @@
 // on the CPU here (for hit tests and for the backends to upload); it knows no GL.
 //
 // The art generator writes assets/sprites.txt, one line an image:
-//   name file frames xorigin yorigin
+//   name file frames xorigin yorigin [density]
+// Sizes and origins are in world units (what the game measures and draws with); an image drawn
+// at density 2 has two pixels per unit each way, so it stays sharp when the camera zooms in.
 // A missing manifest or image gives one line on stderr and a placeholder of the same name.
 #include <cstdint>
 #include <string>
@@ -16,11 +18,14 @@ namespace tess {
 
 struct Image {
   std::string name;
-  int width = 0, height = 0;  ///< size of the whole strip
+  int width = 0, height = 0;  ///< size of the whole strip, in units
   int frames = 1;
-  int frameW = 0, frameH = 0;
+  int frameW = 0, frameH = 0;  ///< size of a frame, in units
   float xorigin = 0, yorigin = 0;
-  std::vector<uint8_t> rgba;  ///< width * height * 4, top row first
+  int density = 1;            ///< pixels per unit, each way
+  std::vector<uint8_t> rgba;  ///< pixelWidth() * pixelHeight() * 4, top row first
+  int pixelWidth() const { return width * density; }
+  int pixelHeight() const { return height * density; }
   bool placeholder = false;
   uint32_t version = 0;       ///< bumped when pixels change, so backends re-upload
 };

@@ -45,8 +45,11 @@ class EditorArt : public ::testing::Test {
 };
 ImageStore* EditorArt::images_ = nullptr;
 
+// The pixel in the middle of unit (x, y) of a frame: an image may have several pixels a unit.
 const uint8_t* px(const Image& img, int frame, int x, int y) {
-  return &img.rgba[(size_t(y) * img.width + size_t(frame) * img.frameW + x) * 4];
+  const int d = img.density;
+  const size_t row = size_t(y * d + d / 2), col = size_t((frame * img.frameW + x) * d + d / 2);
+  return &img.rgba[(row * size_t(img.pixelWidth()) + col) * 4];
 }
 int luminance(const uint8_t* p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; }
 bool nearWhite(const uint8_t* p) { return p[3] > 200 && p[0] > 215 && p[1] > 215 && p[2] > 215; }

@@ -261,6 +261,7 @@ struct Sprite {
   std::string file;
   int frames = 0;
   double ox = 0, oy = 0;
+  int density = 1;  ///< pixels a unit
 };
 
 std::string asset(const std::string& file) { return std::string(TESSALY_ASSET_DIR) + "/" + file; }
@@ -274,6 +275,7 @@ std::map<std::string, Sprite> readManifest(std::vector<std::string>* duplicates 
     std::string name;
     Sprite s;
     if (!(in >> name >> s.file >> s.frames >> s.ox >> s.oy)) continue;
+    if (!(in >> s.density)) s.density = 1;
     if (out.count(name) && duplicates) duplicates->push_back(name);
     out[name] = s;
   }
@@ -349,11 +351,13 @@ TEST_F(GeneratedImages, ManifestNamesEveryImageTheGameAsksFor) {
     int pw = 0, ph = 0;
     ASSERT_TRUE(pngSize(asset(s.file), pw, ph));
     ASSERT_GT(s.frames, 0);
-    EXPECT_EQ(pw % s.frames, 0);
+    ASSERT_GE(s.density, 1);
+    EXPECT_EQ(pw % (s.frames * s.density), 0);
+    EXPECT_EQ(ph % s.density, 0);
     EXPECT_GE(s.ox, 0);
-    EXPECT_LE(s.ox, pw / s.frames);
+    EXPECT_LE(s.ox, pw / s.frames / s.density);
     EXPECT_GE(s.oy, 0);
-    EXPECT_LE(s.oy, ph);
+    EXPECT_LE(s.oy, ph / s.density);
   }
 }
 
@@ -476,7 +480,7 @@ TEST_F(GeneratedImages, ItemImagesCoverExactlyTheirCollisionShapes) {
       for (int x = 0; x < img.width; ++x) {
         // The pixel centre in body coordinates; skip pixels that the outline's antialiasing
         // may partly cover.
-        const double bx = x + 0.5 - sp.ox, by = y + 0.5 - sp.oy;
+        const double bx = (x + 0.5) / sp.density - sp.ox, by = (y + 0.5) / sp.density - sp.oy;
         bool inside = false;
         double edge = 1e9;
         if (sh.radius > 0) {

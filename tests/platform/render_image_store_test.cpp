@@ -91,6 +91,41 @@ TEST_F(ImageStoreFiles, LoadsStripsWithFramesOriginsAndByteOrder) {
   EXPECT_EQ(store.alphaAt(kNone, 0, 7, 1), 0);
 }
 
+// Art drawn at two pixels a unit: the game measures it in units, the hit mask follows the pixels.
+TEST_F(ImageStoreFiles, ADensityMeasuresTheImageInUnitsAndItsMaskInPixels) {
+  writeStrip("fine.png", 2, 20, 12);  // 2 frames of 20 x 12 pixels: 10 x 6 units each
+  writeStrip("odd.png", 1, 9, 6);     // 9 pixels do not split into units of 2
+  writeManifest("fine fine.png 2 5 3 2\nodd odd.png 1 2 2 2\n");
+  ImageStore store;
+  store.loadAll(dir_.string());
+  const ImageId id = store.find("fine");
+  const Image* fine = store.get(id);
+  ASSERT_NE(fine, nullptr);
+  EXPECT_FALSE(fine->placeholder);
+  EXPECT_EQ(fine->density, 2);
+  EXPECT_EQ(fine->width, 20);
+  EXPECT_EQ(fine->frameW, 10);
+  EXPECT_EQ(fine->frameH, 6);
+  EXPECT_EQ(fine->pixelWidth(), 40);
+  EXPECT_FLOAT_EQ(fine->xorigin, 5);
+  // The left half of every frame (units 0 to 4) is transparent, the right half solid.
+  EXPECT_EQ(store.alphaAt(id, 1, 4, 5), 0);
+  EXPECT_EQ(store.alphaAt(id, 1, 5, 5), 255);
+  EXPECT_EQ(store.alphaAt(id, 0, 6, 0), 255);
+  EXPECT_EQ(store.alphaAt(id, 0, 10, 0), 0);  // beyond the frame
+  // Drawn at its origin (5, 3): a point 0.4 units right of the origin is solid, 0.6 left is not.
+  EXPECT_TRUE(store.hitTest(id, 0, 0.4f, 0, 1, 1, 0));
+  EXPECT_FALSE(store.hitTest(id, 0, -0.6f, 0, 1, 1, 0));
+  EXPECT_FALSE(store.hitTest(id, 0, 5.1f, 0, 1, 1, 0));
+  // An image that does not divide is shown at one pixel a unit, with a line in the log.
+  const Image* odd = store.get(store.find("odd"));
+  EXPECT_EQ(odd->density, 1);
+  EXPECT_EQ(odd->frameW, 9);
+  const auto log = takeLogLines();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("odd"), std::string::npos);
+}
+
 TEST_F(ImageStoreFiles, MissingOrBrokenFilesGivePlaceholdersAndOneLineEach) {
   writeStrip("good.png", 1, 4, 4);
   std::ofstream(dir_ / "broken.png") << "not a png at all";
