@@ -103,7 +103,9 @@ void gui_general_bStartSandbox::onClick() {
 
 void logic_handyButtons::onMain() {
   GameObject::onMain();
-  if (!engine().input().keyReleased(Key::Backspace)) return;
+  // Backspace is the Android back key; a desktop keyboard has Escape for it as well.
+  const Input& in = engine().input();
+  if (!in.keyReleased(Key::Backspace) && !in.keyReleased(Key::Escape)) return;
   if (engine().sceneName() == kSceneMainMenu) {
     if (msg_End < 0) msg_End = engine().dialogs().ask("End Game?");
   } else {

@@ -375,6 +375,13 @@ TEST_F(RealHands, DesktopControlsPanZoomAboutThePointerUndoAndGoFullScreen) {
   EXPECT_EQ(sources(), 0);
   EXPECT_EQ(toastText(), "undo: creation");
 
+  // Escape is the back key too: at the root panel it asks, and answers the question as No.
+  run("click gui_general_bHome\nframes 1\nkey Escape\nframes 1");
+  EXPECT_EQ(topDialogText(), "Back to Main Menu?");
+  run("key Escape\nframes 1");
+  EXPECT_EQ(dialogCount(), 0u);
+  EXPECT_EQ(dump()["scene"], "tessaly_room_sandbox");
+
   // F11 toggles full screen.
   EXPECT_FALSE(dump()["window"]["fullscreen"].get<bool>());
   run("key F11");
