@@ -248,7 +248,8 @@ TEST_F(MenuCommands, LinksWithoutAnAddressSaySoAndOpenNothing) {
   EXPECT_EQ(toastText(), kPageNotAvailable);
   run("frames 60\nclick gui_general_bRateApp\nanswer yes\nframes 1");
   EXPECT_EQ(toastText(), kPageNotAvailable);
-  for (const auto& s : dump()["services"]) EXPECT_EQ(s.get<std::string>().rfind("open url", 0), std::string::npos) << s;
+  const nlohmann::json d = dump();
+  for (const auto& s : d["services"]) EXPECT_EQ(s.get<std::string>().rfind("open url", 0), std::string::npos) << s;
 }
 
 TEST_F(MenuCommands, LinksOpenTheirPagesAndTheRatingPromptOnlyOnOkay) {
