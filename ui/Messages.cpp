@@ -159,8 +159,9 @@ void misc_userhelp_hand::onTimer(int index) {
 
 void misc_userhelp_hand::onMain() {
   GameObject::onMain();
-  // A release over the world ends the hint; the tap still acts on the world.
-  if (engine().input().pointer().released && mouse_get_camera(game()) == 0) world().destroy(handle());
+  // A release over the world ends the hint (not one a dialog or a new layout took); the tap
+  // still acts on the world.
+  if (engine().input().pointer().tapReleased() && mouse_get_camera(game()) == 0) world().destroy(handle());
 }
 
 void misc_userhelp_hand::onDraw(int camera) {
