@@ -11,10 +11,10 @@ void setUpCycle(gui_slider& s) { setUpSlider(s, 10, 0, 1, "Despawn Cycle [s]: ")
 
 void gui_layer_element_deSpawner_box::onCreate() {
   gui_layer::onCreate();
-  float y = kDespawnerFirstSliderY;
-  addWidget<gui_layer_element_deSpawner_box_sAmount>(centreX(), y);
-  addWidget<gui_layer_element_deSpawner_box_sWidth>(centreX(), y += kDespawnerSliderStep);
-  addWidget<gui_layer_element_deSpawner_box_sHeight>(centreX(), y += kDespawnerSliderStep);
+  float rowY = kDespawnerFirstSliderY;
+  addWidget<gui_layer_element_deSpawner_box_sAmount>(centreX(), rowY);
+  addWidget<gui_layer_element_deSpawner_box_sWidth>(centreX(), rowY += kDespawnerSliderStep);
+  addWidget<gui_layer_element_deSpawner_box_sHeight>(centreX(), rowY += kDespawnerSliderStep);
 }
 
 void gui_layer_element_deSpawner_box_sAmount::onCreate() {
@@ -34,9 +34,9 @@ void gui_layer_element_deSpawner_box_sHeight::onCreate() {
 
 void gui_layer_element_deSpawner_circle::onCreate() {
   gui_layer::onCreate();
-  float y = kDespawnerFirstSliderY;
-  addWidget<gui_layer_element_deSpawner_circle_sAmount>(centreX(), y);
-  addWidget<gui_layer_element_deSpawner_circle_sRad>(centreX(), y += kDespawnerSliderStep);
+  float rowY = kDespawnerFirstSliderY;
+  addWidget<gui_layer_element_deSpawner_circle_sAmount>(centreX(), rowY);
+  addWidget<gui_layer_element_deSpawner_circle_sRad>(centreX(), rowY += kDespawnerSliderStep);
 }
 
 void gui_layer_element_deSpawner_circle_sAmount::onCreate() {

@@ -13,13 +13,13 @@ void gui_layer_element_spawner_geo::onCreate() {
   gui_layer::onCreate();
   addWidget<gui_layer_element_spawner_geo_bGeo>(leftX(), kGeoButtonsY);
   addWidget<gui_layer_element_spawner_geo_bColor>(rightX(), kGeoButtonsY);
-  float y = kGeoFirstSliderY;
-  addWidget<gui_layer_element_spawner_geo_sDir>(centreX(), y);
-  addWidget<gui_layer_element_spawner_geo_sSpeedX>(centreX(), y += kGeoSliderStep);
-  addWidget<gui_layer_element_spawner_geo_sSpeedY>(centreX(), y += kGeoSliderStep);
-  addWidget<gui_layer_element_spawner_geo_sSpeedAng>(centreX(), y += kGeoSliderStep);
-  addWidget<gui_layer_element_spawner_geo_sScaleX>(centreX(), y += kGeoSliderStep);
-  addWidget<gui_layer_element_spawner_geo_sScaleY>(centreX(), y += kGeoSliderStep);
+  float rowY = kGeoFirstSliderY;
+  addWidget<gui_layer_element_spawner_geo_sDir>(centreX(), rowY);
+  addWidget<gui_layer_element_spawner_geo_sSpeedX>(centreX(), rowY += kGeoSliderStep);
+  addWidget<gui_layer_element_spawner_geo_sSpeedY>(centreX(), rowY += kGeoSliderStep);
+  addWidget<gui_layer_element_spawner_geo_sSpeedAng>(centreX(), rowY += kGeoSliderStep);
+  addWidget<gui_layer_element_spawner_geo_sScaleX>(centreX(), rowY += kGeoSliderStep);
+  addWidget<gui_layer_element_spawner_geo_sScaleY>(centreX(), rowY += kGeoSliderStep);
 }
 
 void gui_layer_element_spawner_geo::refreshPanel() {

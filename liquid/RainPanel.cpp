@@ -10,13 +10,13 @@ namespace tess {
 void gui_layer_element_static_rain::onCreate() {
   gui_layer::onCreate();
   addWidget<gui_layer_element_static_rain_rActive>(centreX(), kRainCheckY);
-  float y = kRainFirstSliderY;
-  addWidget<gui_layer_element_static_rain_sAmount>(centreX(), y);
-  addWidget<gui_layer_element_static_rain_sSize>(centreX(), y += kRainSliderStep);
-  addWidget<gui_layer_element_static_rain_sSpdX>(centreX(), y += kRainSliderStep);
-  addWidget<gui_layer_element_static_rain_sSpdY>(centreX(), y += kRainSliderStep);
-  addWidget<gui_layer_element_static_rain_sGroupDir>(centreX(), y += kRainSliderStep);
-  addWidget<gui_layer_element_static_rain_sGroupAngSpd>(centreX(), y += kRainSliderStep);
+  float rowY = kRainFirstSliderY;
+  addWidget<gui_layer_element_static_rain_sAmount>(centreX(), rowY);
+  addWidget<gui_layer_element_static_rain_sSize>(centreX(), rowY += kRainSliderStep);
+  addWidget<gui_layer_element_static_rain_sSpdX>(centreX(), rowY += kRainSliderStep);
+  addWidget<gui_layer_element_static_rain_sSpdY>(centreX(), rowY += kRainSliderStep);
+  addWidget<gui_layer_element_static_rain_sGroupDir>(centreX(), rowY += kRainSliderStep);
+  addWidget<gui_layer_element_static_rain_sGroupAngSpd>(centreX(), rowY += kRainSliderStep);
   addWidget<gui_layer_element_static_rain_bColor>(centreX(), kRainColorY);
   // The widgets show the rain as it is, and are on only while it is.
   if (auto* rain = world().first<map_static_rain>()) rain->loadPanel();

@@ -184,8 +184,8 @@ void logic_viewController::handleDesktop() {
     return;
   }
   const Camera& c0 = e.camera(0);
-  auto overWorld = [&](float x, float y) {
-    return c0.port.contains(x, y) && !(e.camera(1).enabled && e.camera(1).port.contains(x, y));
+  auto overWorld = [&](float px, float py) {
+    return c0.port.contains(px, py) && !(e.camera(1).enabled && e.camera(1).port.contains(px, py));
   };
 
   // The right or middle button dragged over the world: the point it grabbed follows the mouse.

@@ -64,9 +64,9 @@ bool logic_edgeShape::addSegment(double x1, double y1, double x2, double y2) {
   return true;
 }
 
-int logic_edgeShape::eraseNear(double x, double y, double dist) {
+int logic_edgeShape::eraseNear(double cx, double cy, double dist) {
   PhysicsWorld* p = scenePhysics(world());
-  const auto near = [&](const EdgeSegment& s) { return point_distance(s.x1, s.y1, x, y) < dist; };
+  const auto near = [&](const EdgeSegment& s) { return point_distance(s.x1, s.y1, cx, cy) < dist; };
   int removed = 0;
   for (const EdgeSegment& s : edge_insts)
     if (near(s)) {
@@ -80,7 +80,7 @@ int logic_edgeShape::eraseNear(double x, double y, double dist) {
   return removed;
 }
 
-void logic_edgeShape::explodeEdges(double x, double y, double radius) { eraseNear(x, y, radius); }
+void logic_edgeShape::explodeEdges(double cx, double cy, double radius) { eraseNear(cx, cy, radius); }
 
 // --- main phase -----------------------------------------------------------------------------
 

@@ -138,7 +138,9 @@ TEST(GeometrySplit, Cases) {
       EXPECT_GT(area(p) * area(c.outline), 0) << c.name;
       sum += area(p);
     }
-    if (cut) EXPECT_NEAR(sum, area(c.outline), 1e-6) << c.name;
+    if (cut) {
+      EXPECT_NEAR(sum, area(c.outline), 1e-6) << c.name;
+    }
   }
 }
 

@@ -107,14 +107,14 @@ TEST_F(DialogsFixture, APressHeldAnyNumberOfFramesAndReleasedOnTheSameButtonAnsw
       a->heard.clear();
       int q = engine->dialogs().ask("Keep it?");
       frame();
-      Rect b = yes ? engine->dialogs().yesButton() : engine->dialogs().noButton();
-      in.pointerPress(b.x + 10, b.y + 10);
+      Rect button = yes ? engine->dialogs().yesButton() : engine->dialogs().noButton();
+      in.pointerPress(button.x + 10, button.y + 10);
       for (int i = 0; i < held; ++i) {
         frame();
-        in.pointerMove(b.x + 10 + float(i), b.y + 12);  // a finger never keeps still
+        in.pointerMove(button.x + 10 + float(i), button.y + 12);  // a finger never keeps still
       }
       EXPECT_TRUE(engine->dialogs().anyOpen());  // nothing is answered before the release
-      in.pointerRelease(b.x + b.w - 5, b.y + b.h - 5);
+      in.pointerRelease(button.x + button.w - 5, button.y + button.h - 5);
       frame();
       frame();
       ASSERT_EQ(a->heard.size(), 1u);

@@ -98,7 +98,9 @@ TEST(Input, KeyChordsNameAKeyAfterItsModifiers) {
     SCOPED_TRACE(c.text);
     KeyChord k = parseKeyChord(c.text);
     EXPECT_EQ(k.key, c.key);
-    if (c.key != Key::Count) EXPECT_EQ(k.modifiers, c.modifiers);
+    if (c.key != Key::Count) {
+      EXPECT_EQ(k.modifiers, c.modifiers);
+    }
   }
   for (int i = 0; i < int(Key::Count); ++i) EXPECT_EQ(keyFromName(keyName(Key(i))), Key(i));
 }

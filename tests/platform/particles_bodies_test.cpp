@@ -196,7 +196,7 @@ TEST(ParticleBodies, ParticleAndBodyImpulsesAreEqualAndOpposite) {
   };
   for (int k = 0; k < 6; ++k) ps.createParticle(0, 0.0f, -0.6f + 0.24f * float(k), 5.0f, 0.3f, Color{});
   const b2Vec2 m0 = momentum();
-  for (int s = 0; s < 90; ++s) step(world, ps, b2Vec2(0, 0));
+  for (int i = 0; i < 90; ++i) step(world, ps, b2Vec2(0, 0));
   const b2Vec2 m1 = momentum();
   EXPECT_GT(body->GetLinearVelocity().x, 0.05f);  // the box was pushed
   EXPECT_NEAR(m1.x, m0.x, 1e-3f * std::fabs(m0.x) + 1e-4f);

@@ -184,49 +184,49 @@ TEST_F(NullRendererTest, DrawCallsCountBatchesAsTheGlBackendDrawsThem) {
   };
   static const float drops[] = {1, 2, 3, 4, 5, 6};
   const Case cases[] = {
-      {"same image twice", [](Renderer& r, ImageId a, ImageId) {
-         r.drawSprite(a, 0, 0, 0, 1, 1, 0, colors::white, 1);
-         r.drawSprite(a, 0, 9, 9, 2, 2, 45, colors::red, 0.5f);
+      {"same image twice", [](Renderer& rr, ImageId ia, ImageId) {
+         rr.drawSprite(ia, 0, 0, 0, 1, 1, 0, colors::white, 1);
+         rr.drawSprite(ia, 0, 9, 9, 2, 2, 45, colors::red, 0.5f);
        }, 1},
-      {"alternating images", [](Renderer& r, ImageId a, ImageId b) {
+      {"alternating images", [](Renderer& rr, ImageId ia, ImageId ib) {
          for (int i = 0; i < 2; ++i) {
-           r.drawSprite(a, 0, 0, 0, 1, 1, 0, colors::white, 1);
-           r.drawSprite(b, 0, 0, 0, 1, 1, 0, colors::white, 1);
+           rr.drawSprite(ia, 0, 0, 0, 1, 1, 0, colors::white, 1);
+           rr.drawSprite(ib, 0, 0, 0, 1, 1, 0, colors::white, 1);
          }
        }, 4},
-      {"primitives share the untextured batch", [](Renderer& r, ImageId, ImageId) {
-         r.drawLine(0, 0, 10, 10, 2);
-         r.drawRect(0, 0, 5, 5, true);
-         r.drawCircle(5, 5, 3, false);
-         r.drawRoundBox(0, 0, 50, 20, colors::white, colors::black, false);
-         r.drawArrow(0, 0, 30, 0, 8, 2);
+      {"primitives share the untextured batch", [](Renderer& rr, ImageId, ImageId) {
+         rr.drawLine(0, 0, 10, 10, 2);
+         rr.drawRect(0, 0, 5, 5, true);
+         rr.drawCircle(5, 5, 3, false);
+         rr.drawRoundBox(0, 0, 50, 20, colors::white, colors::black, false);
+         rr.drawArrow(0, 0, 30, 0, 8, 2);
        }, 1},
-      {"a target change splits", [](Renderer& r, ImageId a, ImageId) {
-         TargetId t = r.createTarget(10, 10);
-         r.drawSprite(a, 0, 0, 0, 1, 1, 0, colors::white, 1);
-         r.setTarget(t);
-         r.drawSprite(a, 0, 0, 0, 1, 1, 0, colors::white, 1);
-         r.resetTarget();
-         r.drawSprite(a, 0, 0, 0, 1, 1, 0, colors::white, 1);
+      {"a target change splits", [](Renderer& rr, ImageId ia, ImageId) {
+         TargetId t = rr.createTarget(10, 10);
+         rr.drawSprite(ia, 0, 0, 0, 1, 1, 0, colors::white, 1);
+         rr.setTarget(t);
+         rr.drawSprite(ia, 0, 0, 0, 1, 1, 0, colors::white, 1);
+         rr.resetTarget();
+         rr.drawSprite(ia, 0, 0, 0, 1, 1, 0, colors::white, 1);
        }, 3},
-      {"repeat is its own batch", [](Renderer& r, ImageId a, ImageId) {
+      {"repeat is its own batch", [](Renderer& rr, ImageId ia, ImageId) {
          Vertex v[3];
-         r.drawTriangles(v, 3, a, false);
-         r.drawTriangles(v, 3, a, true);
+         rr.drawTriangles(v, 3, ia, false);
+         rr.drawTriangles(v, 3, ia, true);
        }, 2},
-      {"a sprite batch is one call", [](Renderer& r, ImageId a, ImageId) {
-         r.drawSpriteBatch(a, 0, drops, nullptr, 3, 0.5f);
+      {"a sprite batch is one call", [](Renderer& rr, ImageId ia, ImageId) {
+         rr.drawSpriteBatch(ia, 0, drops, nullptr, 3, 0.5f);
        }, 1},
-      {"drawing into a lost target is dropped", [](Renderer& r, ImageId a, ImageId) {
-         TargetId t = r.createTarget(10, 10);
-         r.dropAllTargets();
-         r.setTarget(t);
-         r.drawSprite(a, 0, 0, 0, 1, 1, 0, colors::white, 1);
-         r.resetTarget();
+      {"drawing into a lost target is dropped", [](Renderer& rr, ImageId ia, ImageId) {
+         TargetId t = rr.createTarget(10, 10);
+         rr.dropAllTargets();
+         rr.setTarget(t);
+         rr.drawSprite(ia, 0, 0, 0, 1, 1, 0, colors::white, 1);
+         rr.resetTarget();
        }, 0},
-      {"an empty camera view draws nothing", [](Renderer& r, ImageId a, ImageId) {
-         r.setCamera(Rect{0, 0, 0, 0}, Rect{0, 0, 100, 100});
-         r.drawSprite(a, 0, 0, 0, 1, 1, 0, colors::white, 1);
+      {"an empty camera view draws nothing", [](Renderer& rr, ImageId ia, ImageId) {
+         rr.setCamera(Rect{0, 0, 0, 0}, Rect{0, 0, 100, 100});
+         rr.drawSprite(ia, 0, 0, 0, 1, 1, 0, colors::white, 1);
        }, 0},
   };
   for (const Case& c : cases) {

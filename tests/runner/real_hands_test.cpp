@@ -174,7 +174,9 @@ TEST_F(RealHands, EveryDialogAnswersAPressHeldAndReleasedOnItsButton) {
       ASSERT_EQ(topDialogText(), c.text);
       const Vec2 b = dialogButton(c.button);
       heldTap(b, held);
-      if (!runner->quitRequested()) EXPECT_EQ(dialogCount(), 0u);
+      if (!runner->quitRequested()) {
+        EXPECT_EQ(dialogCount(), 0u);
+      }
       c.check();
     }
   }

@@ -338,7 +338,9 @@ TEST_F(TerrainCut, TheHeldStrokeShowsAThinLineOverTheTerrain) {
   r->items.clear();
   run("frames 1");
   for (const DrawnItem& l : r->of("line"))
-    if (l.camera == 0) EXPECT_NE(l.size, 1) << "a stroke line after the release";
+    if (l.camera == 0) {
+      EXPECT_NE(l.size, 1) << "a stroke line after the release";
+    }
 }
 
 TEST_F(TerrainCut, RandomStrokesOverRandomTerrainsGiveWorkingPiecesAndUndoRestoresThem) {
