@@ -2,6 +2,10 @@
 
 #include "items/Item.h"
 #include "items/ItemButton.h"
+#include "items/ItemCreator.h"
+#include "items/ItemCreatorPanel.h"
+#include "items/ItemEngine.h"
+#include "items/ItemEnginePanel.h"
 #include "items/ItemGrid.h"
 #include "items/PhysicsObject.h"
 #include "items/PhysicsObjectPanel.h"
@@ -34,6 +38,27 @@ void registerItemClasses(ClassRegistry& r) {
   r.add<gui_layer_element_item_box2D_sSpeedY, gui_slider>("gui_layer_element_item_box2D_sSpeedY");
   r.add<gui_layer_element_item_box2D_sAngSpeed, gui_slider>("gui_layer_element_item_box2D_sAngSpeed");
   r.add<gui_layer_element_item_box2D_sRotation, gui_slider>("gui_layer_element_item_box2D_sRotation");
+
+  // The utility items: the engine and the creator, each with its panel.
+  r.add<gui_itemCheckBox, gui_checkBox>("gui_itemCheckBox");
+  r.add<map_item_utils_engine, map_item>("map_item_utils_engine");
+  r.add<gui_layer_element_item_utils_engine, gui_layer>("gui_layer_element_item_utils_engine");
+  r.add<gui_layer_element_item_utils_engine_fixedAngle, gui_itemCheckBox>("gui_layer_element_item_utils_engine_fixedAngle");
+  r.add<gui_layer_element_item_utils_engine_fixedX, gui_itemCheckBox>("gui_layer_element_item_utils_engine_fixedX");
+  r.add<gui_layer_element_item_utils_engine_fixedY, gui_itemCheckBox>("gui_layer_element_item_utils_engine_fixedY");
+  r.add<gui_layer_element_item_utils_engine_angle, gui_slider>("gui_layer_element_item_utils_engine_angle");
+  r.add<gui_layer_element_item_utils_engine_force, gui_slider>("gui_layer_element_item_utils_engine_force");
+
+  r.add<map_item_utils_creator, map>("map_item_utils_creator");
+  r.add<gui_layer_element_item_utils_creator, gui_layer>("gui_layer_element_item_utils_creator");
+  r.add<gui_layer_element_item_utils_creator_rDie, gui_itemCheckBox>("gui_layer_element_item_utils_creator_rDie");
+  r.add<gui_layer_element_item_utils_creator_gItems, gui_itemGrid>("gui_layer_element_item_utils_creator_gItems");
+  r.add<gui_layer_element_item_utils_creator_bItems, gui_itemButton>("gui_layer_element_item_utils_creator_bItems");
+  r.add<gui_layer_element_item_utils_creator_sTimer, gui_slider>("gui_layer_element_item_utils_creator_sTimer");
+  r.add<gui_layer_element_item_utils_creator_sDTimer, gui_slider>("gui_layer_element_item_utils_creator_sDTimer");
+  r.add<gui_layer_element_item_utils_creator_sAngSpd, gui_slider>("gui_layer_element_item_utils_creator_sAngSpd");
+  r.add<gui_layer_element_item_utils_creator_sSpd, gui_slider>("gui_layer_element_item_utils_creator_sSpd");
+  r.add<gui_layer_element_item_utils_creator_sDir, gui_slider>("gui_layer_element_item_utils_creator_sDir");
 }
 
 }  // namespace tess

@@ -36,7 +36,13 @@ constexpr Vec2 kBob3[] = {{30, 5}, {-24, 20}, {-27, 6}, {-22, -5}, {-6, -18}, {1
 constexpr Vec2 kBob4[] = {{17, -28}, {10, -18}, {-6, -18}, {-18, -31}};
 constexpr Vec2 kBob5[] = {{22, -35}, {17, -28}, {-18, -31}, {-23, -45}, {-18, -65}, {23, -54}, {24, -42}};
 constexpr Vec2 kBob6[] = {{21, -65}, {23, -54}, {-18, -65}, {-11, -79}, {12, -76}};
+
+// The engine, nose to the right: the body and, behind it, the nozzle.
+constexpr Vec2 kEngineBody[] = {{-64, -30}, {78, -30}, {92, -16}, {92, 16}, {78, 30}, {-64, 30}};
+constexpr Vec2 kEngineNozzle[] = {{-94, -32}, {-64, -18}, {-64, 18}, {-94, 32}};
 // clang-format on
+
+constexpr std::span<const Vec2> kEnginePieces[] = {kEngineBody, kEngineNozzle};
 
 constexpr std::span<const Vec2> kBox1Pieces[] = {kBox1};
 constexpr std::span<const Vec2> kBox2Pieces[] = {kBox2};
@@ -61,6 +67,8 @@ constexpr std::array<ItemKind, kItemKindCount> kKinds = {{
 }  // namespace
 
 std::span<const ItemKind> itemKinds() { return kKinds; }
+
+std::span<const std::span<const Vec2>> engineShape() { return kEnginePieces; }
 
 const ItemKind* itemKind(std::string_view cls) {
   for (const ItemKind& k : kKinds)

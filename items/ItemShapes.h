@@ -31,6 +31,10 @@ enum ItemKindIndex : int {
   kItemKindCount
 };
 
+/// The engine's collision shape, convex pieces about its body origin: a round-nosed body facing
+/// right (the way it pushes) and the nozzle flaring out behind it. Its image is drawn from it.
+std::span<const std::span<const Vec2>> engineShape();
+
 /// The eight rigid item kinds in grid order.
 std::span<const ItemKind> itemKinds();
 /// The kind of an item class, or nullptr for any other class name.

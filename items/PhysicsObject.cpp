@@ -105,6 +105,12 @@ gui_layer_element_item_box2D* map_item_box2D::panel() const { return physicsObje
 void map_item_box2D::onMain() {
   map_item::onMain();
   if (!alive() || !active()) return;
+  // Its creator takes its products away at a stop; one whose creator was deleted during the run
+  // goes by itself, so nothing a creator made outlives the run.
+  if (onGame_end && creator_owner && !world().get(creator_owner)) {
+    world().destroy(handle());
+    return;
+  }
   // Fresh fixtures with the current values, and the launch.
   if (onGame_begin) rebuildFixtures();
   // After the framework's applyPanel of this frame: a knob let go now rebuilds on the next
@@ -155,6 +161,9 @@ void map_item_box2D::dump(nlohmann::json& out) const {
   out["box2D_rotation"] = box2D_rotation;
   out["box2D_forceNewFixture"] = box2D_forceNewFixture;
   out["fix"] = fix.size();
+  out["creatorDeathTimer"] = creatorDeathTimer ? nlohmann::json(*creatorDeathTimer) : nlohmann::json(nullptr);
+  out["creatorDeathTimer_i"] = creatorDeathTimer_i;
+  out["creator_owner"] = creator_owner.packed();
   PhysicsWorld* w = physics();
   int bound = 0;
   for (FixtureId f : box2D_fixture) bound += (w && w->exists(f)) ? 1 : 0;

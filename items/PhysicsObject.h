@@ -9,7 +9,11 @@
 // through a rebuild (at the next start, or on the focused frame after a knob release). During a
 // run the sliders are ignored until a knob is released; the next focused frame then takes all
 // seven values, rebuilds and relaunches the item from wherever it is.
+//
+// A creator's products are physics objects too: the creator gives each a lifetime (or none) and
+// ages it, and takes every product away when the run stops.
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "items/Item.h"
@@ -42,6 +46,11 @@ class map_item_box2D : public map_item {
   int box2D_forceNewFixture = 0;  ///< the next applyPanel takes the panel even while running, and rebuilds
   std::vector<FixtureId> box2D_fixture;  ///< the fixtures bound to the body now
   std::vector<ItemFixShape> fix;         ///< the class's shapes, one entry per convex piece
+
+  // --- made by a creator ---------------------------------------------------------------
+  std::optional<double> creatorDeathTimer;  ///< lifetime in frames; none: it never dies by age
+  double creatorDeathTimer_i = 0;           ///< age in frames, 0 at production
+  Handle creator_owner;                     ///< the creator that made it (none for placed items)
 
   void onCreate() override;
   void onMain() override;

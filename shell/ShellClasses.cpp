@@ -3,11 +3,14 @@
 #include "core/Game.h"
 #include "core/Notices.h"
 #include "platform/scene/ClassRegistry.h"
+#include "shell/Ads.h"
+#include "shell/Benchmark.h"
 #include "shell/EditButtons.h"
 #include "shell/LinkButtons.h"
 #include "shell/ModeButtons.h"
 #include "shell/SettingButtons.h"
 #include "shell/ViewController.h"
+#include "shell/WorldSettings.h"
 #include "ui/GuiSurface.h"
 #include "ui/PanelRegistry.h"
 #include "ui/UiClasses.h"
@@ -48,6 +51,14 @@ void registerShellClasses(ClassRegistry& r) {
   r.add<gui_general_bRateApp, gui_button>("gui_general_bRateApp");
   r.add<gui_general_bImprint, gui_button>("gui_general_bImprint");
   r.add<gui_general_bFeedback, gui_button>("gui_general_bFeedback");
+  r.add<gui_layer_element_worldsettings, gui_layer>("gui_layer_element_worldsettings");
+  r.add<gui_layer_element_worldsettings_sDamping, gui_slider>("gui_layer_element_worldsettings_sDamping");
+  r.add<gui_layer_element_worldsettings_sDensity, gui_slider>("gui_layer_element_worldsettings_sDensity");
+  r.add<gui_layer_element_worldsettings_bGravity, gui_button>("gui_layer_element_worldsettings_bGravity");
+  r.add<gui_layer_element_worldsettings_bTexture, gui_button>("gui_layer_element_worldsettings_bTexture");
+  r.add<gui_layer_element_worldsettings_bSave, gui_button>("gui_layer_element_worldsettings_bSave");
+  r.add<logic_ads, GameObject>("logic_ads");
+  r.add<logic_benchmark, GameObject>("logic_benchmark");
   // Last of all: element panels that no folder provides yet get a title-and-back panel.
   registerPanelPlaceholders(r);
 }
@@ -93,6 +104,15 @@ void createSandboxShell(Engine& e) {
   addCommand<gui_general_bReturn2LastLayer>(e, col(2), kBarRows[1], gui, s);
   addCommand<gui_general_bHome>(e, col(3), kBarRows[0], gui, s);
   addCommand<gui_general_bRestart>(e, col(3), kBarRows[1], gui, s);
+}
+
+void createAppServices(Engine& e) {
+  World& w = e.world();
+  LayerId inst = e.layerId("Instances");
+  if (inst == kNone) inst = 0;
+  // Once per application start: both live on across scene changes.
+  if (!w.first<logic_ads>()) w.create<logic_ads>(0, 0, inst);
+  if (!w.first<logic_benchmark>()) w.create<logic_benchmark>(0, 0, inst);
 }
 
 void createMainMenuCommands(Engine& e) {

@@ -1,5 +1,5 @@
 #pragma once
-// Registers the shell's classes: cameras, command buttons, world settings, effects.
+// Registers the shell's classes: cameras, command buttons, world settings, ads, the benchmark.
 namespace tess {
 class ClassRegistry;
 class Engine;
@@ -11,6 +11,9 @@ void registerShellNotices(Notices& n);
 /// Creates the shell's part of the sandbox scene: the view controller, the cached panel image
 /// and the top-bar command buttons. The sandbox controller opens the root panel itself.
 void createSandboxShell(Engine& engine);
+/// Creates the ad controller and the frame-rate benchmark once per application start (both
+/// persist across scenes; later calls find them and do nothing).
+void createAppServices(Engine& engine);
 /// Adds the settings and link command buttons to the main menu.
 void createMainMenuCommands(Engine& engine);
 }  // namespace tess

@@ -87,6 +87,13 @@ Runner::Runner(RunnerOptions opts) : opts_(std::move(opts)) {
   ho.hiddenWindow = true;
   host_ = std::make_unique<Host>(ho);
   engine().random().forceSeed(opts_.seed);
+  // A scripted run's wall clock is its own frames, R a second from noon, so that what depends on
+  // the time of day (routine ads) repeats exactly.
+  Engine* e = &engine();
+  engine().services().setWallClock([e] {
+    const uint64_t s = 12 * 3600 + e->frameCount() / R;
+    return WallTime{int(s / 3600 % 24), int(s / 60 % 60), int(s % 60)};
+  });
   game_ = installGame(engine());
 }
 

@@ -143,6 +143,7 @@ void buildMainMenu(Engine& e) {
 
   // Start-up runs once per application start; the entity lives on across scenes.
   if (!w.first<logic_initApp>()) w.create<logic_initApp>(0, 0, inst);
+  createAppServices(e);
 
   w.create<logic_draw_caption_AppName>(610, 90, inst);
   w.create<logic_draw_version>(1500, 860, inst);

@@ -21,6 +21,7 @@
 #include "assets/gen/Synth.h"
 #include "assets/gen/Terrain.h"
 #include "assets/gen/TerrainHelp.h"
+#include "assets/gen/Utilities.h"
 #include "assets/gen/Widgets.h"
 
 // Fontconfig keeps its configuration until exit on purpose; under LeakSanitizer (the sanitizer
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   std::thread sound([&out] { tess::artgen::writeSounds(out); });
   tess::artgen::drawWidgets(out);
   tess::artgen::drawItems(out);
+  tess::artgen::drawUtilityItems(out);
   tess::artgen::drawItemPanelArt(out);
   tess::artgen::drawMenuArt(out);
   tess::artgen::drawLiquidArt(out);

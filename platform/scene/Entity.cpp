@@ -1,5 +1,7 @@
 #include "platform/scene/Entity.h"
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/app/Engine.h"
@@ -32,6 +34,14 @@ Rect Entity::bbox() const {
 void Entity::drawSelf() const {
   if (sprite == kNone) return;
   engine_->renderer().drawSprite(sprite, int(frame), x, y, xscale, yscale, angle, tint, alpha);
+}
+
+void Entity::stepAnimation() {
+  if (image_speed == 0 || sprite == kNone) return;
+  const Image* img = engine_->images().get(sprite);
+  const float n = img ? float(std::max(1, img->frames)) : 1.0f;
+  frame = std::fmod(frame + image_speed, n);
+  if (frame < 0) frame += n;
 }
 
 void Entity::dump(nlohmann::json& out) const {

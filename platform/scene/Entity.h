@@ -74,6 +74,9 @@ class Entity {
   float xstart = 0, ystart = 0;  ///< position at creation
   ImageId sprite = kNone;
   float frame = 0;
+  /// Animation speed: frames the image advances each frame (negative runs it backwards, 0 holds
+  /// it). The frame wraps within the sprite's frames after every end phase.
+  float image_speed = 0;
   float xscale = 1, yscale = 1;
   float angle = 0;  ///< image angle, degrees counter-clockwise on screen
   float alpha = 1;
@@ -92,6 +95,8 @@ class Entity {
   Rect bbox() const;
   /// Draws the entity's sprite as it stands (sprite, frame, scale, angle, tint, alpha).
   void drawSelf() const;
+  /// Advances frame by image_speed, wrapping within the sprite's frames (the world calls it).
+  void stepAnimation();
 
  private:
   friend class World;

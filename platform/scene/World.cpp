@@ -120,7 +120,10 @@ void World::runPhase(Phase p) {
       switch (p) {
         case Phase::Begin: e->onBegin(); break;
         case Phase::Main: e->onMain(); break;
-        case Phase::End: e->onEnd(); break;
+        case Phase::End:
+          e->onEnd();
+          e->stepAnimation();
+          break;
       }
     }
   }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <ctime>
 #include <fstream>
 
 #include "platform/core/Log.h"
@@ -14,6 +15,18 @@ void Services::record(const std::string& line) {
   if (analyticsFile_.empty()) return;
   std::ofstream f(analyticsFile_, std::ios::app);
   if (f) f << line << '\n';
+}
+
+WallTime Services::wallClock() const {
+  if (clock_) return clock_();
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  if (localtime_s(&local, &now) != 0) return {};
+#else
+  if (!localtime_r(&now, &local)) return {};
+#endif
+  return WallTime{local.tm_hour, local.tm_min, local.tm_sec};
 }
 
 void Services::analyticsInit(const std::string& trackingId) { record("analytics init " + trackingId); }

@@ -1,13 +1,28 @@
 #pragma once
 // Platform services: analytics (events and screen views go to the debug log and a local file,
-// never to the network) and opening a web address in the system browser.
+// never to the network), the advertising service (a local stand-in, see AdService.h), the wall
+// clock, and opening a web address in the system browser.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/services/AdService.h"
+
 namespace tess {
+
+/// A time of day on the wall clock.
+struct WallTime {
+  int hour = 0, minute = 0, second = 0;
+};
 
 class Services {
  public:
+  /// The advertising service.
+  AdService& ads() { return ads_; }
+  /// The local time of day; a test can put a clock of its own in place (nullptr: the real one).
+  WallTime wallClock() const;
+  void setWallClock(std::function<WallTime()> clock) { clock_ = std::move(clock); }
+
   /// Where analytics lines are appended (empty: log only).
   void setAnalyticsFile(std::string path) { analyticsFile_ = std::move(path); }
   void analyticsInit(const std::string& trackingId);
@@ -22,6 +37,8 @@ class Services {
  private:
   void record(const std::string& line);
   std::string analyticsFile_;
+  AdService ads_;
+  std::function<WallTime()> clock_;
   std::vector<std::string> reported_;
   bool dryRun_ = false;
 };
