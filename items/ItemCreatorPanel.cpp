@@ -25,9 +25,9 @@ constexpr CreatorSliderInfo kSliders[kCreatorSliderCount] = {
 // One column in the widget area (y 230 to 820): the check box, the item button, the sliders.
 constexpr float kDieY = 258;
 constexpr float kDieColumnOffset = 20;
-constexpr float kButtonY = 352;
-constexpr float kButtonScale = 0.62f;
-constexpr float kFirstSliderY = 450, kSliderStep = 76;
+constexpr float kButtonY = 342;
+constexpr float kButtonScale = 0.56f;
+constexpr float kFirstSliderY = 466, kSliderStep = 74;
 
 template <int K>
 Handle addSlider(gui_layer& p, float y) {

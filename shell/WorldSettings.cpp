@@ -4,7 +4,6 @@
 
 #include "core/Physics.h"
 #include "liquid/LiquidOps.h"
-#include "platform/core/Log.h"
 #include "ui/Messages.h"
 #include "ui/TextUtil.h"
 
@@ -19,6 +18,7 @@ constexpr const char* kCancel = "Cancel";
 constexpr float kArrowHead = 15;
 /// Share of the texture button the texture fills.
 constexpr float kTextureFill = 0.72f;
+constexpr float kTextureButtonScale = 0.85f;
 const Color kArrowColour = Color::rgb(0xFFB23F);
 
 void setUp(gui_slider& s, double min, double max, double def, const char* text) {
@@ -52,7 +52,9 @@ void gui_layer_element_worldsettings::onCreate() {
   addWidget<gui_layer_element_worldsettings_sDamping>(cx, kDampingY);
   addWidget<gui_layer_element_worldsettings_sDensity>(cx, kDensityY);
   addWidget<gui_layer_element_worldsettings_bGravity>(cx, kGravityY);
-  addWidget<gui_layer_element_worldsettings_bTexture>(cx, kTextureY);
+  // The texture button's frame drawn a little smaller, so that it clears the rows around it.
+  auto* t = addWidget<gui_layer_element_worldsettings_bTexture>(cx, kTextureY);
+  t->xscale = t->yscale = kTextureButtonScale;
   addWidget<gui_layer_element_worldsettings_bSave>(cx, kSaveY);
 }
 

@@ -74,7 +74,8 @@ void gui_slider::onCreate() {
   k->minX = minX;
   k->maxX = maxX;
   slider_knob = k->handle();
-  lastKnobX_ = k->x;
+  lastKnobX_ = valueKnobX_ = k->x;
+  slider_value = slider_default;
   drawEnable = engine().sceneName() == kSceneMainMenu ? 1 : 0;
   isActive = 1;
   isActiveLastState = 1;
@@ -98,7 +99,12 @@ void gui_slider::onEnd() {
     game().invalidatePanelImage();
   }
   if (k) {
-    slider_value = remap(k->x, minX, maxX, slider_min, slider_max);
+    // A knob that moved gives the value; one still where the creation or syncKnob put it keeps
+    // the exact value it stands for (a default of 3 stays 3, not 3.000003 from the knob's pixel).
+    if (k->x != valueKnobX_) {
+      slider_value = remap(k->x, minX, maxX, slider_min, slider_max);
+      valueKnobX_ = k->x;
+    }
     if (roundValue) slider_value = std::round(slider_value);
     if (k->x != lastKnobX_) renderLabel();
     lastKnobX_ = k->x;
@@ -135,7 +141,10 @@ void gui_slider::renderLabel() {
 }
 
 void gui_slider::syncKnob() {
-  if (misc_knob* k = knob()) k->x = x + float(remap(slider_value, slider_min, slider_max, kMargin, trackWidth() - kMargin));
+  if (misc_knob* k = knob()) {
+    k->x = x + float(remap(slider_value, slider_min, slider_max, kMargin, trackWidth() - kMargin));
+    valueKnobX_ = k->x;
+  }
 }
 
 void gui_slider::onDraw(int camera) {

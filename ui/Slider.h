@@ -58,6 +58,7 @@ class gui_slider : public GameObject {
 
  private:
   float lastKnobX_ = 0;
+  float valueKnobX_ = 0;  ///< where the knob stood when slider_value was last set
 };
 
 }  // namespace tess

@@ -1,0 +1,71 @@
+#pragma once
+// The sandbox driven the way hands drive it, for the utility items and the shell's panels: menu
+// buttons, check boxes and world points pressed for several frames with a small wander before
+// the release, knobs dragged along a wavering line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/SandboxFixture.h"
+#include "ui/Slider.h"
+#include "ui/TextUtil.h"
+
+namespace tess::test {
+
+class HandsTest : public SandboxTest {
+ protected:
+  /// Logical display point of a world point seen through a camera, as a script's "X Y".
+  std::string at(Vec2 w, int cam) {
+    Vec2 d = runner->worldToDisplay(w, cam);
+    return num(d.x) + " " + num(d.y);
+  }
+  /// Presses a world point seen through `cam` for `frames` frames, wandering a pixel or two,
+  /// releases where it started and runs the release frame and one more.
+  void hold(Vec2 w, int cam, int frames = 4) {
+    run("press " + at(w, cam) + "\nframes 1");
+    for (int i = 1; i < frames; ++i) run("move " + at({w.x + float(i % 2), w.y - float(i % 3) * 0.5f}, cam) + "\nframes 1");
+    run("move " + at(w, cam) + "\nrelease\nframes 2");
+  }
+  /// Presses the centre of a widget of the panel column (or of anything drawn in camera 1).
+  void holdWidget(const Entity& e, int frames = 4) {
+    Rect b = e.bbox();
+    hold({b.x + b.w / 2, b.y + b.h / 2}, 1, frames);
+  }
+  /// Presses the first live instance of a class by name, in the panel column.
+  void holdClass(const std::string& cls, int frames = 4) {
+    Entity* e = nullptr;
+    world().forEachOf(runner->engine().registry().find(cls), false, [&](Entity& x) {
+      if (!e) e = &x;
+    });
+    ASSERT_NE(e, nullptr) << cls;
+    holdWidget(*e, frames);
+  }
+  /// Presses a world point in the world view: a tap that places or focuses.
+  void holdWorld(float wx, float wy, int frames = 4) { hold({wx, wy}, 0, frames); }
+
+  /// Drags a slider's knob to a value along a wavering line and lets go.
+  void dragKnob(gui_slider& s, double v, int steps = 6) {
+    misc_knob* k = s.knob();
+    ASSERT_NE(k, nullptr);
+    const float x0 = k->x, y0 = k->y;
+    const float x1 = s.x + float(remap(v, s.slider_min, s.slider_max, 15, s.trackWidth() - 15));
+    run("press " + at({x0, y0}, 1) + "\nframes 1");
+    for (int i = 1; i <= steps; ++i) {
+      const float t = float(i) / float(steps);
+      run("move " + at({x0 + (x1 - x0) * t, y0 + 6 * std::sin(3 * t)}, 1) + "\nframes 1");
+    }
+    run("move " + at({x1, y0}, 1) + "\nframes 1\nrelease\nframes 2");
+  }
+  /// Writes a slider's value the way an element's loadPanel does (exact, no knob release).
+  static void setSlider(gui_slider& s, double v) {
+    s.slider_value = v;
+    s.syncKnob();
+  }
+  /// Opens a panel the way a person does: each menu button in turn, pressed and held.
+  void openByMenu(std::initializer_list<const char*> buttons) {
+    for (const char* b : buttons) holdClass(b);
+  }
+};
+
+}  // namespace tess::test
