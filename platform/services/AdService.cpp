@@ -44,7 +44,7 @@ void AdService::settle(AdKind kind) {
   if (answer < 0) return;
   s.loading = false;
   s.cached = answer == 1;
-  if (!s.cached) s.retryIn = kRetryPolls;
+  if (!s.cached) s.retryIn = retryPolls_;
   pending_.push_back({kind, AdEvent::Cached, answer == 1 ? 1 : 0});
 }
 

@@ -59,8 +59,9 @@ class AdService {
   /// reported since the last poll. `out` is cleared first.
   void poll(std::vector<AdNotification>& out);
 
-  /// A failed load is tried again after this many polls, half a minute of frames (the real
-  /// service retries by itself).
+  /// A failed load is tried again after this many polls, by default half a minute of frames
+  /// (the real service retries by itself); at least 1.
+  void setRetryPolls(int polls) { retryPolls_ = polls < 1 ? 1 : polls; }
   static constexpr int kRetryPolls = 30 * R;
 
  private:
@@ -81,6 +82,7 @@ class AdService {
   bool canShow_ = false;
 #endif
   AdSupply* supply_ = nullptr;
+  int retryPolls_ = kRetryPolls;
   std::vector<AdNotification> pending_;
 };
 

@@ -6,7 +6,7 @@
 #include "items/ItemCreator.h"
 #include "items/ItemCreatorPanel.h"
 #include "items/PhysicsObject.h"
-#include "items/UtilityFixture.h"
+#include "support/HandsFixture.h"
 
 namespace tess::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "items/ItemEngine.h"
 #include "items/ItemEnginePanel.h"
 #include "items/ItemShapes.h"
-#include "items/UtilityFixture.h"
+#include "support/HandsFixture.h"
 #include "platform/physics/Units.h"
 
 namespace tess::test {
