@@ -44,12 +44,7 @@ void addSliders(gui_layer& p, std::array<Handle, kCreatorSliderCount>& out, std:
 template <int K>
 void gui_creatorSlider<K>::onCreate() {
   const CreatorSliderInfo& s = kSliders[K];
-  slider_min = s.min;
-  slider_max = s.max;
-  slider_default = s.def;
-  slider_text = s.text;
-  slider_textEnable = 1;
-  roundValue = 0;
+  defineSlider(s.min, s.max, s.def, s.text);
   gui_slider::onCreate();
 }
 

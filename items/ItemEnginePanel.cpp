@@ -8,25 +8,16 @@ namespace {
 constexpr float kBoxColumnOffset = 60;  // right of the centre line: room for the captions
 constexpr float kFirstBoxY = 262, kBoxStep = 62;
 constexpr float kAngleY = 500, kForceY = 620;
-
-void setUp(gui_slider& s, double min, double max, double def, const char* text) {
-  s.slider_min = min;
-  s.slider_max = max;
-  s.slider_default = def;
-  s.slider_text = text;
-  s.slider_textEnable = 1;
-  s.roundValue = 0;
-}
 }  // namespace
 
 void gui_layer_element_item_utils_engine_angle::onCreate() {
   // The direction sliders of the other panels read the same way.
-  setUp(*this, 0, 360, 0, "Rotation: ");
+  defineSlider(0, 360, 0, "Rotation: ");
   gui_slider::onCreate();
 }
 
 void gui_layer_element_item_utils_engine_force::onCreate() {
-  setUp(*this, 0.01, 40, 1, "Force: ");
+  defineSlider(0.01, 40, 1, "Force: ");
   gui_slider::onCreate();
 }
 

@@ -21,15 +21,6 @@ constexpr float kTextureFill = 0.72f;
 constexpr float kTextureButtonScale = 0.85f;
 const Color kArrowColour = Color::rgb(0xFFB23F);
 
-void setUp(gui_slider& s, double min, double max, double def, const char* text) {
-  s.slider_min = min;
-  s.slider_max = max;
-  s.slider_default = def;
-  s.slider_text = text;
-  s.slider_textEnable = 1;
-  s.roundValue = 0;
-}
-
 void textButton(gui_button& b, const char* text) {
   b.text = text;
   b.text_enable = 1;
@@ -62,12 +53,12 @@ void gui_layer_element_worldsettings::onCreate() {
 
 void gui_layer_element_worldsettings_sDamping::onCreate() {
   // Opens at the value in force, so the panel always shows what the liquid does now.
-  setUp(*this, 0.1, 2, liquid_getDamping(world()), "Water Damping: ");
+  defineSlider(0.1, 2, liquid_getDamping(world()), "Water Damping: ");
   gui_slider::onCreate();
 }
 
 void gui_layer_element_worldsettings_sDensity::onCreate() {
-  setUp(*this, 0.01, 2, liquid_getDensity(world()), "Water Density: ");
+  defineSlider(0.01, 2, liquid_getDensity(world()), "Water Density: ");
   gui_slider::onCreate();
 }
 

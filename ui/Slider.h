@@ -46,6 +46,16 @@ class gui_slider : public GameObject {
   void onDestroy() override;
   void dump(nlohmann::json& out) const override;
 
+  /// Sets the range, default, label and rounding; a concrete slider calls it in its onCreate
+  /// before the base creation.
+  void defineSlider(double min, double max, double def, const char* text, int round = 0) {
+    slider_min = min;
+    slider_max = max;
+    slider_default = def;
+    slider_text = text;
+    slider_textEnable = 1;
+    roundValue = round;
+  }
   /// Moves the knob to where slider_value sits on the track.
   void syncKnob();
   /// Renders slider_text followed by the value into the label target.

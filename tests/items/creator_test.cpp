@@ -20,13 +20,7 @@ class Creators : public HandsTest {
   }
   gui_layer_element_item_utils_creator* panel() { return creatorPanel(world()); }
   gui_slider& slider(int i) { return *panel()->slider(i); }
-  /// Places a creator by a held press; it has focus afterwards.
-  map_item_utils_creator* placeCreator(float wx, float wy) {
-    const size_t before = all<map_item_utils_creator>().size();
-    holdWorld(wx, wy);
-    auto list = all<map_item_utils_creator>();
-    return list.size() == before + 1 ? list.back() : nullptr;
-  }
+  map_item_utils_creator* placeCreator(float wx, float wy) { return placeByHold<map_item_utils_creator>(wx, wy); }
   /// Every product that exists, set aside or not.
   std::vector<map_item_box2D*> products() {
     std::vector<map_item_box2D*> out;

@@ -21,13 +21,7 @@ class Engines : public HandsTest {
   gui_layer_element_item_utils_engine* panel() { return enginePanel(world()); }
   gui_checkBox& box(Handle h) { return *panel()->box(h); }
   gui_slider& slider(Handle h) { return *panel()->slider(h); }
-  /// Places an engine by a held press in the world; it has focus afterwards.
-  map_item_utils_engine* placeEngine(float wx, float wy) {
-    const size_t before = all<map_item_utils_engine>().size();
-    holdWorld(wx, wy);
-    auto list = all<map_item_utils_engine>();
-    return list.size() == before + 1 ? list.back() : nullptr;
-  }
+  map_item_utils_engine* placeEngine(float wx, float wy) { return placeByHold<map_item_utils_engine>(wx, wy); }
   float mass(const map_item_utils_engine& e) { return physics().mass(e.body); }
   Vec2 velocity(const map_item_utils_engine& e) { return physics().linearVelocity(e.body); }
   /// Velocity gained in `steps` frames under an acceleration of `a` m/s², in px per step.

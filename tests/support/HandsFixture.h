@@ -43,6 +43,15 @@ class HandsTest : public SandboxTest {
   }
   /// Presses a world point in the world view: a tap that places or focuses.
   void holdWorld(float wx, float wy, int frames = 4) { hold({wx, wy}, 0, frames); }
+  /// Places an element of the current panel's class by a held press in the world and returns
+  /// it (it has focus afterwards), or nullptr when none was placed.
+  template <class T>
+  T* placeByHold(float wx, float wy) {
+    const size_t before = all<T>().size();
+    holdWorld(wx, wy);
+    auto list = all<T>();
+    return list.size() == before + 1 ? list.back() : nullptr;
+  }
 
   /// Drags a slider's knob to a value along a wavering line and lets go.
   void dragKnob(gui_slider& s, double v, int steps = 6) {
