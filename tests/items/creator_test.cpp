@@ -1,12 +1,13 @@
 // The creator and its panel: the production cycle, launch values, lifetimes, what the stop takes
 // away, the item grid and the check box, the turning image and the launch arrow.
 #include <map>
+#include <nlohmann/json.hpp>
 
-#include "core/RecordingRenderer.h"
 #include "items/ItemCreator.h"
 #include "items/ItemCreatorPanel.h"
 #include "items/PhysicsObject.h"
 #include "support/HandsFixture.h"
+#include "support/RecordingRenderer.h"
 
 namespace tess::test {
 namespace {

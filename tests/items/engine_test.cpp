@@ -5,8 +5,8 @@
 #include "items/ItemEngine.h"
 #include "items/ItemEnginePanel.h"
 #include "items/ItemShapes.h"
-#include "support/HandsFixture.h"
 #include "platform/physics/Units.h"
+#include "support/HandsFixture.h"
 
 namespace tess::test {
 namespace {

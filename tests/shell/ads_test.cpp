@@ -4,6 +4,7 @@
 // the network.
 #include <deque>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app/scenes/MainMenu.h"
 #include "shell/Ads.h"

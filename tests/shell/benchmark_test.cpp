@@ -1,7 +1,9 @@
 // The frame-rate benchmark: one measurement of 6·R + 2 frames from its creation, another on each
 // F7 released while none runs, and its two figures in the corner from the first F7 on.
-#include "core/RecordingRenderer.h"
+#include <nlohmann/json.hpp>
+
 #include "shell/Benchmark.h"
+#include "support/RecordingRenderer.h"
 #include "support/RunnerFixture.h"
 #include "ui/TextUtil.h"
 

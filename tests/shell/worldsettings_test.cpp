@@ -1,5 +1,7 @@
 // The world-settings panel: the liquid's damping and density applied on save, the gravity vector
 // drawn in the world, cancel, and the terrain texture cycle stored in the settings file.
+#include <nlohmann/json.hpp>
+
 #include "core/Physics.h"
 #include "liquid/LiquidOps.h"
 #include "shell/WorldSettings.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/SandboxFixture.h"
+#include "support/SandboxFixture.h"
 #include "ui/Slider.h"
 #include "ui/TextUtil.h"
 
