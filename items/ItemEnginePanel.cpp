@@ -33,12 +33,12 @@ void gui_layer_element_item_utils_engine::onCreate() {
 
 void gui_layer_element_item_utils_engine::refreshPanel() {
   gui_layer::refreshPanel();
-  gui_checkBox* x = box(fixedX);
-  gui_checkBox* y = box(fixedY);
-  if (!x || !y) return;
+  gui_checkBox* lockX = box(fixedX);
+  gui_checkBox* lockY = box(fixedY);
+  if (!lockX || !lockY) return;
   // One position lock at a time: each is offered only while the other is off.
-  x->isActive = y->checkBoxState ? 0 : 1;
-  y->isActive = x->checkBoxState ? 0 : 1;
+  lockX->isActive = lockY->checkBoxState ? 0 : 1;
+  lockY->isActive = lockX->checkBoxState ? 0 : 1;
 }
 
 gui_layer_element_item_utils_engine* enginePanel(World& world) {

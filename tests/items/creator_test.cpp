@@ -20,7 +20,9 @@ class Creators : public HandsTest {
     ASSERT_NE(panel(), nullptr);
   }
   gui_layer_element_item_utils_creator* panel() { return creatorPanel(world()); }
-  gui_slider& slider(int i) { return *panel()->slider(i); }
+  gui_layer_element_item_utils_creator& p() { return must(panel()); }
+  gui_slider& slider(int i) { return must(p().slider(i)); }
+  gui_checkBox& die() { return must(p().die()); }
   map_item_utils_creator* placeCreator(float wx, float wy) { return placeByHold<map_item_utils_creator>(wx, wy); }
   /// Every product that exists, set aside or not.
   std::vector<map_item_box2D*> products() {
@@ -104,7 +106,7 @@ TEST_F(Creators, TheIntervalIsCeilOfTimerTimesRPlusOne) {
 TEST_F(Creators, WithDestroyEachProductLivesFiveRPlusTwoRunningFrames) {
   map_item_utils_creator* c = placeCreator(100, 700);
   ASSERT_NE(c, nullptr);
-  gui_checkBox& die = *panel()->die();
+  gui_checkBox& die = this->die();
   EXPECT_EQ(die.checkBox_text, "Destroy");
   EXPECT_EQ(slider(kCreatorDTimer).isActive, 0);
   holdWidget(die);
@@ -136,7 +138,7 @@ TEST_F(Creators, WithDestroyEachProductLivesFiveRPlusTwoRunningFrames) {
 TEST_F(Creators, TwoProductsThatComeOfAgeTogetherBothGoInThatFrame) {
   map_item_utils_creator* c = placeCreator(100, 700);
   ASSERT_NE(c, nullptr);
-  holdWidget(*panel()->die());
+  holdWidget(die());
   setSlider(slider(kCreatorTimer), 1);
   setSlider(slider(kCreatorDTimer), 3);
   calm();
@@ -161,7 +163,7 @@ TEST_F(Creators, TwoProductsThatComeOfAgeTogetherBothGoInThatFrame) {
 TEST_F(Creators, TheStopTakesEveryProductAwayWithoutAskingAndADeletedOneWaitsForIt) {
   map_item_utils_creator* c = placeCreator(300, 700);
   ASSERT_NE(c, nullptr);
-  holdWidget(*panel()->die());
+  holdWidget(die());
   setSlider(slider(kCreatorTimer), 1);
   calm();
   run("frames 1");
@@ -252,7 +254,7 @@ TEST_F(Creators, TheLaunchSetsSpeedDirectionAndSpin) {
 TEST_F(Creators, TheItemGridFitsTheWorldViewAndChoosesWhatIsMade) {
   map_item_utils_creator* c = placeCreator(300, 900);
   ASSERT_NE(c, nullptr);
-  auto* button = panel()->items();
+  auto* button = p().items();
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(runner->engine().images().get(button->icon)->name, "spr_item_box1");
   holdWidget(*button);
@@ -288,7 +290,7 @@ TEST_F(Creators, TheItemGridFitsTheWorldViewAndChoosesWhatIsMade) {
   run("frames 2");
   holdWorld(300, 900);
   ASSERT_NE(panel(), nullptr);
-  EXPECT_EQ(panel()->items()->spawn_index, "map_item_box2D_circle");
+  EXPECT_EQ(p().items()->spawn_index, "map_item_box2D_circle");
   EXPECT_DOUBLE_EQ(slider(kCreatorTimer).slider_value, 1);
 }
 

@@ -19,8 +19,9 @@ class Engines : public HandsTest {
     ASSERT_NE(panel(), nullptr);
   }
   gui_layer_element_item_utils_engine* panel() { return enginePanel(world()); }
-  gui_checkBox& box(Handle h) { return *panel()->box(h); }
-  gui_slider& slider(Handle h) { return *panel()->slider(h); }
+  gui_layer_element_item_utils_engine& p() { return must(panel()); }
+  gui_checkBox& box(Handle h) { return must(p().box(h)); }
+  gui_slider& slider(Handle h) { return must(p().slider(h)); }
   map_item_utils_engine* placeEngine(float wx, float wy) { return placeByHold<map_item_utils_engine>(wx, wy); }
   float mass(const map_item_utils_engine& e) { return physics().mass(e.body); }
   Vec2 velocity(const map_item_utils_engine& e) { return physics().linearVelocity(e.body); }
@@ -75,9 +76,9 @@ TEST_F(Engines, ThrustPushesAlongTheFacingAndTurnsWithTheAngleSlider) {
   EXPECT_FLOAT_EQ(right->engine_force, 1);  // the panel's default
   map_item_utils_engine* down = placeEngine(900, 700);
   ASSERT_NE(down, nullptr);
-  dragKnob(slider(panel()->angle), 90);
+  dragKnob(slider(p().angle), 90);
   run("frames 1");
-  const float rot = float(slider(panel()->angle).slider_value);
+  const float rot = float(slider(p().angle).slider_value);
   ASSERT_NEAR(rot, 90, 1.5);
   EXPECT_FLOAT_EQ(down->engine_rot, rot);
   EXPECT_NEAR(physics().angle(down->body), rot, 1e-3);  // stopped: the slider turns it at once
@@ -101,8 +102,8 @@ TEST_F(Engines, ThrustPushesAlongTheFacingAndTurnsWithTheAngleSlider) {
 TEST_F(Engines, FixedXHoldsItsColumnWhileItFalls) {
   map_item_utils_engine* e = placeEngine(500, 600);
   ASSERT_NE(e, nullptr);
-  dragKnob(slider(panel()->force), 40);
-  holdWidget(box(panel()->fixedX));
+  dragKnob(slider(p().force), 40);
+  holdWidget(box(p().fixedX));
   ASSERT_EQ(e->engine_fixedX, 1);
   ASSERT_NEAR(e->engine_force, 40, 1e-3);
   const float x0 = physics().position(e->body).x;
@@ -121,13 +122,13 @@ TEST_F(Engines, FixedXHoldsItsColumnWhileItFalls) {
 
 TEST_F(Engines, OnlyOnePositionLockCanBeTicked) {
   ASSERT_NE(placeEngine(500, 800), nullptr);
-  gui_checkBox& fx = box(panel()->fixedX);
-  gui_checkBox& fy = box(panel()->fixedY);
+  gui_checkBox& fx = box(p().fixedX);
+  gui_checkBox& fy = box(p().fixedY);
   EXPECT_EQ(fx.isActive, 1);
   EXPECT_EQ(fy.isActive, 1);
   EXPECT_EQ(fx.checkBox_text, "fixed X");
   EXPECT_EQ(fy.checkBox_text, "fixed Y");
-  EXPECT_EQ(box(panel()->fixedAngle).checkBox_text, "Fixed Angle");
+  EXPECT_EQ(box(p().fixedAngle).checkBox_text, "Fixed Angle");
 
   holdWidget(fx);
   EXPECT_EQ(fx.checkBoxState, 1);
@@ -141,8 +142,8 @@ TEST_F(Engines, OnlyOnePositionLockCanBeTicked) {
   EXPECT_EQ(fy.checkBoxState, 1);
   EXPECT_EQ(fx.isActive, 0);
   // "Fixed Angle" is no part of the rule.
-  holdWidget(box(panel()->fixedAngle));
-  EXPECT_EQ(box(panel()->fixedAngle).checkBoxState, 1);
+  holdWidget(box(p().fixedAngle));
+  EXPECT_EQ(box(p().fixedAngle).checkBoxState, 1);
   EXPECT_EQ(fx.isActive, 0);
   EXPECT_EQ(fy.isActive, 1);
 
@@ -153,16 +154,16 @@ TEST_F(Engines, OnlyOnePositionLockCanBeTicked) {
   run("frames 2");
   holdWorld(500, 800);
   ASSERT_NE(panel(), nullptr);
-  EXPECT_EQ(box(panel()->fixedY).checkBoxState, 1);
-  EXPECT_EQ(box(panel()->fixedX).isActive, 0);
-  EXPECT_EQ(box(panel()->fixedAngle).checkBoxState, 1);
+  EXPECT_EQ(box(p().fixedY).checkBoxState, 1);
+  EXPECT_EQ(box(p().fixedX).isActive, 0);
+  EXPECT_EQ(box(p().fixedAngle).checkBoxState, 1);
 }
 
 TEST_F(Engines, FixedAngleKeepsTheFacingWhenTheEngineIsHit) {
   map_item_utils_engine* loose = placeEngine(300, 700);
   map_item_utils_engine* fixed = placeEngine(900, 700);
   ASSERT_TRUE(loose && fixed);
-  holdWidget(box(panel()->fixedAngle));
+  holdWidget(box(p().fixedAngle));
   EXPECT_EQ(fixed->engine_fixedRot, 1);
   EXPECT_EQ(loose->engine_fixedRot, 0);
   EXPECT_TRUE(physics().fixedRotation(fixed->body));
@@ -185,7 +186,7 @@ TEST_F(Engines, AnEnginePlacedDuringARunIsPinnedWhereItWasPlaced) {
   EXPECT_FLOAT_EQ(e->image_speed, 1);  // burning from the start
   run("frames 5");
   EXPECT_GT(physics().position(e->body).y, 800.5f);  // falling until pinned
-  holdWidget(box(panel()->fixedY));
+  holdWidget(box(p().fixedY));
   ASSERT_EQ(e->engine_fixedY, 1);  // the panel reaches it during the run
   const float x1 = physics().position(e->body).x;
   for (int i = 0; i < 30; ++i) {
@@ -201,11 +202,11 @@ TEST_F(Engines, DuringARunAStoppedEnginesPanelShowsButDoesNotReachIt) {
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->force_gui2here, 0);
   startStop();
-  dragKnob(slider(panel()->force), 40);
-  dragKnob(slider(panel()->angle), 180);
-  holdWidget(box(panel()->fixedAngle));
+  dragKnob(slider(p().force), 40);
+  dragKnob(slider(p().angle), 180);
+  holdWidget(box(p().fixedAngle));
   run("frames 3");
-  EXPECT_NEAR(slider(panel()->force).slider_value, 40, 1e-3);
+  EXPECT_NEAR(slider(p().force).slider_value, 40, 1e-3);
   EXPECT_FLOAT_EQ(e->engine_force, 1);
   EXPECT_FLOAT_EQ(e->engine_rot, 0);
   EXPECT_EQ(e->engine_fixedRot, 0);

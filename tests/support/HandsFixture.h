@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "support/SandboxFixture.h"
@@ -15,6 +16,12 @@ namespace tess::test {
 
 class HandsTest : public SandboxTest {
  protected:
+  /// What a pointer names; a null pointer ends the test with a failure instead of a crash.
+  template <class T>
+  static T& must(T* p) {
+    if (!p) throw std::logic_error("expected a live object, found none");
+    return *p;
+  }
   /// Logical display point of a world point seen through a camera, as a script's "X Y".
   std::string at(Vec2 w, int cam) {
     Vec2 d = runner->worldToDisplay(w, cam);
