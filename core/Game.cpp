@@ -1,5 +1,6 @@
 #include "core/Game.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "core/Physics.h"
@@ -80,7 +81,14 @@ void Game::dumpState(nlohmann::json& out) {
 std::string Game::overlayStats() {
   const logic_physics* p = engine_.world().first<logic_physics>();
   const LiquidHost* l = p ? p->liquid() : nullptr;
-  return "particles " + std::to_string(l ? l->liquidCount() : 0);
+  std::string line = "particles " + std::to_string(l ? l->liquidCount() : 0);
+  if (l) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "#liquid step %.2f ms on %d thread%s", double(l->liquidStepMs()),
+                  l->liquidThreads(), l->liquidThreads() == 1 ? "" : "s");
+    line += buf;
+  }
+  return line;
 }
 
 }  // namespace tess

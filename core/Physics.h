@@ -21,6 +21,10 @@ class LiquidHost {
   virtual void liquid_deleteBox(float x1, float y1, float x2, float y2) = 0;
   /// Number of live particles.
   virtual int liquidCount() const { return 0; }
+  /// Time of the last liquid step, ms.
+  virtual float liquidStepMs() const { return 0; }
+  /// Threads the liquid steps on.
+  virtual int liquidThreads() const { return 1; }
 };
 
 /// The physics world singleton of the sandbox scene.

@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tess {
@@ -19,6 +20,7 @@ constexpr KeyInfo kKeys[] = {
     {"wave_shader", 0, 0, 1},
     {"sound", 1, 0, 1},
     {"terrainTexture", 72, 0, 100000},
+    {"liquid_threads", 0, 0, 64},
 };
 static_assert(sizeof(kKeys) / sizeof(kKeys[0]) == size_t(SettingKey::Count));
 
@@ -36,5 +38,20 @@ double Settings::read(SettingKey k) const {
 }
 
 bool Settings::write(SettingKey k, double value) const { return file_.writeNumber(kSection, info(k).name, value); }
+
+int liquidThreads(double setting, int cores) {
+  if (setting >= 1) return int(setting);
+  if (cores <= 2) return 1;
+  return std::min(cores - 1, 8);
+}
+
+double nextWaterCount(double count, int cores) {
+  const double next = count + 2000;
+  if (next <= 16000) return next;
+  if (cores >= kManyParticleCores)
+    for (double big : {32000.0, 64000.0, 100000.0})
+      if (count < big) return big;
+  return 2000;
+}
 
 }  // namespace tess

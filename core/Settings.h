@@ -8,7 +8,7 @@
 
 namespace tess {
 
-enum class SettingKey { performance_question, water_count, water_flag, graphics, wave_shader, sound, terrainTexture, Count };
+enum class SettingKey { performance_question, water_count, water_flag, graphics, wave_shader, sound, terrainTexture, liquid_threads, Count };
 
 class Settings {
  public:
@@ -26,5 +26,18 @@ class Settings {
  private:
   IniFile file_;
 };
+
+/// Threads of the liquid step for a `liquid_threads` setting on a machine of `cores` cores: the
+/// setting itself, or when it is 0 (automatic, the default) the cores minus one, at most 8, and
+/// 1 on a machine of two cores or fewer (a core is left for the rest of the frame).
+int liquidThreads(double setting, int cores);
+
+/// Fewest cores for the largest particle limits.
+constexpr int kManyParticleCores = 4;
+
+/// The particle limit after `count` in the main menu's cycle: 2000 more up to 16000, then on a
+/// machine of kManyParticleCores or more cores the next of 32000, 64000 and 100000, then back
+/// to 2000. A limit off the 2000 grid stays off it until it passes 16000.
+double nextWaterCount(double count, int cores);
 
 }  // namespace tess

@@ -69,8 +69,7 @@ void gui_general_bWaterMax::onCreate() {
 void gui_general_bWaterMax::onClick() {
   gui_button::onClick();
   double& count = state().water_count;
-  count += 2000;
-  if (count > 16000) count = 2000;
+  count = nextWaterCount(count, engine().cpuCount());
   game().settings().write(SettingKey::water_count, count);
   text = numberToText(count);
   resizeLabel();

@@ -33,6 +33,8 @@ void logic_water::onCreate() {
   // The limit chosen in the main menu holds for this whole visit of the sandbox.
   def.maxCount = limitOf(state().water_count);
   liquid_ = std::make_unique<LiquidWorld>(def);
+  // The threads of the step: the setting, or what the machine's cores allow.
+  liquid_->setThreads(tess::liquidThreads(game().settings().read(SettingKey::liquid_threads), engine().cpuCount()));
   sin_i = 0;
   drop_ = engine().images().find("spr_drop");
   if (logic_physics* p = world().first<logic_physics>()) p->attachLiquid(handle());
@@ -40,7 +42,10 @@ void logic_water::onCreate() {
   game().addDumpSection("liquid", [&e](nlohmann::json& out) {
     logic_water* w = e.world().first<logic_water>();
     out = {{"count", w ? w->liquid().count() : 0}};
-    if (w) out["max"] = w->liquid().maxCount();
+    if (w) {
+      out["max"] = w->liquid().maxCount();
+      out["threads"] = w->liquid().threads();
+    }
   });
 }
 
@@ -51,6 +56,8 @@ void logic_water::liquid_deleteBox(float x1, float y1, float x2, float y2) {
 }
 
 int logic_water::liquidCount() const { return liquid_ ? int(liquid_->count()) : 0; }
+float logic_water::liquidStepMs() const { return liquid_ ? liquid_->stats().stepMs : 0.0f; }
+int logic_water::liquidThreads() const { return liquid_ ? int(liquid_->threads()) : 1; }
 
 void logic_water::deleteOutsideScene() {
   const float W = float(engine().sceneWidth()), H = float(engine().sceneHeight());
@@ -119,6 +126,7 @@ void logic_water::dump(nlohmann::json& out) const {
   out["sin_i"] = sin_i;
   out["count"] = liquid_->count();
   out["maxCount"] = liquid_->maxCount();
+  out["threads"] = liquid_->threads();
   out["radius"] = liquid_->radius();
   out["density"] = liquid_->density();
   out["damping"] = liquid_->damping();

@@ -28,6 +28,8 @@ class logic_water : public GameObject, public LiquidHost {
   void liquidStep(PhysicsWorld& physics) override;
   void liquid_deleteBox(float x1, float y1, float x2, float y2) override;
   int liquidCount() const override;
+  float liquidStepMs() const override;
+  int liquidThreads() const override;
 
   /// The liquid itself (exists from creation on).
   LiquidWorld& liquid() { return *liquid_; }

@@ -1,11 +1,16 @@
 // bench_liquid: the particle solver's dam break, timed step by step.
 //
-//   bench_liquid --n N --flags F --boxes M --steps S [--every K] [--image FILE.ppm]
+//   bench_liquid --n N --flags F --boxes M --steps S [--settle S0] [--threads T] [--every K]
+//                [--image FILE.ppm]
 //
-// Times one frame's physics per step (Box2D's step, then the particles'), and ends with one
-// line that other scripts parse:
+// Runs S0 steps untimed (a settled pool instead of the falling block), then times one frame's
+// physics per step (Box2D's step, then the particles', on T threads), and ends with one line
+// that other scripts parse:
 //   median_ms=… mean_ms=… first100_ms=… last100_ms=… pp_contacts=… body_contacts=…
-//   pool_height_m=… count=…
+//   body_contacts_diameter=… pool_height_m=… count=… threads=…
+// body_contacts counts the particles within a radius of a surface, as the solver does;
+// body_contacts_diameter those within a diameter of one, as other particle libraries count
+// their body contacts, so that the two can be set side by side.
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -20,6 +25,7 @@
 #include "bench/liquid/Snapshot.h"
 #include "platform/particles/DamBreak.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/particles/ShapeProbe.h"
 
 namespace {
 
@@ -29,6 +35,8 @@ struct Options {
   int boxes = 0;
   int steps = 600;
   int every = 0;
+  int threads = 1;
+  int settle = 0;
   std::string image;
 };
 
@@ -46,16 +54,44 @@ bool parse(int argc, char** argv, Options& o) {
     else if (a == "--steps") o.steps = std::atoi(v);
     else if (a == "--every") o.every = std::atoi(v);
     else if (a == "--image") o.image = v;
+    else if (a == "--threads") o.threads = std::atoi(v);
+    else if (a == "--settle") o.settle = std::atoi(v);
     else {
       std::fprintf(stderr, "unknown option %s\n", a.c_str());
       return false;
     }
   }
-  if (o.n < 0 || o.boxes < 0 || o.steps < 1) {
-    std::fprintf(stderr, "--n and --boxes must be >= 0, --steps >= 1\n");
+  if (o.n < 0 || o.boxes < 0 || o.steps < 1 || o.settle < 0 || o.threads < 1) {
+    std::fprintf(stderr, "--n, --boxes and --settle must be >= 0, --steps and --threads >= 1\n");
     return false;
   }
   return true;
+}
+
+// Particle-fixture pairs closer than one diameter (centre to surface), each pair once.
+int diameterContacts(const b2World& world, const tess::ParticleSystem& ps) {
+  const float d = 2.0f * ps.radius();
+  int count = 0;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+    if (!b->IsEnabled()) continue;
+    const b2Transform xf = b->GetTransform();
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      if (f->IsSensor()) continue;
+      for (int32 c = 0; c < f->GetShape()->GetChildCount(); ++c) {
+        const tess::ShapeProbe probe(*f->GetShape(), c);
+        const b2AABB box = f->GetAABB(c);
+        for (int32_t i = 0; i < ps.count(); ++i) {
+          const b2Vec2 p(ps.positionX()[i], ps.positionY()[i]);
+          if (p.x < box.lowerBound.x - d || p.x > box.upperBound.x + d || p.y < box.lowerBound.y - d ||
+              p.y > box.upperBound.y + d)
+            continue;
+          const b2Vec2 l = b2MulT(xf, p);
+          count += probe.distance(l, l).distance < d ? 1 : 0;
+        }
+      }
+    }
+  }
+  return count;
 }
 
 double meanOf(const std::vector<double>& v, size_t from, size_t to) {
@@ -69,8 +105,8 @@ int main(int argc, char** argv) {
   Options o;
   if (!parse(argc, argv, o)) {
     std::fprintf(stderr,
-                 "usage: bench_liquid --n N --flags F --boxes M --steps S [--every K] "
-                 "[--image FILE.ppm]\n");
+                 "usage: bench_liquid --n N --flags F --boxes M --steps S [--settle S0] "
+                 "[--threads T] [--every K] [--image FILE.ppm]\n");
     return 2;
   }
   using tess::DamBreak;
@@ -81,8 +117,13 @@ int main(int argc, char** argv) {
   setup.flags = o.flags;
   setup.boxes = o.boxes;
   const DamBreak scene = DamBreak::build(world, ps, setup);
-  std::printf("dam break: n=%d flags=%u boxes=%d steps=%d box=160x%.1f m\n", ps.count(), o.flags,
-              o.boxes, o.steps, double(scene.height));
+  ps.setThreads(o.threads);
+  std::printf("dam break: n=%d flags=%u boxes=%d settle=%d steps=%d threads=%d box=160x%.1f m\n",
+              ps.count(), o.flags, o.boxes, o.settle, o.steps, ps.threads(), double(scene.height));
+  for (int s = 0; s < o.settle; ++s) {
+    world.Step(DamBreak::kTimeStep, 8, 3);
+    ps.step(DamBreak::kTimeStep, &world, DamBreak::gravity());
+  }
 
   std::vector<double> ms(size_t(o.steps));
   tess::ParticleProfile phases;  // summed over the steps
@@ -100,9 +141,9 @@ int main(int argc, char** argv) {
     phases.integrate += p.integrate;
     phases.step += p.step;
     if (o.every > 0 && (s + 1) % o.every == 0) {
-      std::printf("step %d: %.3f ms pairs=%d body=%d pool=%.2f m\n", s + 1, ms[size_t(s)],
-                  ps.stats().pairCount, ps.stats().bodyContactCount,
-                  double(DamBreak::poolHeight(ps)));
+      std::printf("step %d: %.3f ms pairs=%d body=%d body_diameter=%d pool=%.2f m\n", s + 1,
+                  ms[size_t(s)], ps.stats().pairCount, ps.stats().bodyContactCount,
+                  diameterContacts(world, ps), double(DamBreak::poolHeight(ps)));
       std::fflush(stdout);
     }
   }
@@ -124,8 +165,9 @@ int main(int argc, char** argv) {
               ps.count() ? pool / double(DamBreak::poolTarget(ps.count())) : 0.0);
   std::printf(
       "median_ms=%.4f mean_ms=%.4f first100_ms=%.4f last100_ms=%.4f pp_contacts=%d "
-      "body_contacts=%d pool_height_m=%.3f count=%d\n",
+      "body_contacts=%d body_contacts_diameter=%d pool_height_m=%.3f count=%d threads=%d\n",
       median, meanOf(ms, 0, k), meanOf(ms, 0, head), meanOf(ms, k - head, k),
-      ps.stats().pairCount, ps.stats().bodyContactCount, pool, ps.count());
+      ps.stats().pairCount, ps.stats().bodyContactCount, diameterContacts(world, ps), pool,
+      ps.count(), ps.threads());
   return 0;
 }

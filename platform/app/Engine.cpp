@@ -1,5 +1,7 @@
 #include "platform/app/Engine.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -29,6 +31,7 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
   ClassTag<Entity>::id = registry_.find("entity");
   world_ = std::make_unique<World>(*this, registry_);
   audio_.init(cfg_.audioDevice);
+  setCpuCount(SDL_GetCPUCount());
 }
 
 Engine::~Engine() {

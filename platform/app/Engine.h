@@ -154,6 +154,10 @@ class Engine {
   const EngineConfig& config() const { return cfg_; }
   /// The settings folder, ending with a slash.
   const std::string& prefDir() const { return prefDir_; }
+  /// Processor cores the game plans for: the machine's (at least 1), unless set.
+  int cpuCount() const { return cpuCount_; }
+  /// Plans for another number of cores (at least 1), as on a smaller or larger machine.
+  void setCpuCount(int n) { cpuCount_ = n < 1 ? 1 : n; }
   std::string assetPath(const std::string& file) const;
   /// The dialog answer being delivered right now (nullptr outside delivery).
   const DialogAnswer* currentAnswer() const { return currentAnswer_; }
@@ -187,6 +191,7 @@ class Engine {
   std::string pendingScene_;
   bool pendingChange_ = false;
   int sceneW_ = kDisplayW, sceneH_ = kDisplayH;
+  int cpuCount_ = 1;
   std::vector<Layer> layers_;
   std::array<Camera, 2> cameras_{};
 

@@ -50,6 +50,8 @@ void LiquidWorld::setDamping(float d) { system_->setDamping(d); }
 float LiquidWorld::gravityScale() const { return system_->gravityScale(); }
 void LiquidWorld::setGravityScale(float s) { system_->setGravityScale(s); }
 int32_t LiquidWorld::maxCount() const { return system_->maxCount(); }
+int32_t LiquidWorld::threads() const { return system_->threads(); }
+void LiquidWorld::setThreads(int32_t n) { system_->setThreads(n); }
 
 void LiquidWorld::setMaxCount(int32_t n) {
   system_->setMaxCount(n);
@@ -165,7 +167,7 @@ uint32_t LiquidWorld::flags(int32_t i) const {
 
 LiquidStats LiquidWorld::stats() const {
   const ParticleStats& s = system_->stats();
-  return LiquidStats{s.pairCount, s.bodyContactCount, s.profile.step};
+  return LiquidStats{s.pairCount, s.bodyContactCount, s.profile.step, system_->threads()};
 }
 
 uint64_t LiquidWorld::stateHash() const { return system_->stateHash(); }

@@ -78,6 +78,8 @@ struct LiquidStats {
   int32_t bodyContacts = 0;
   /// Time of the whole step, ms.
   float stepMs = 0;
+  /// Threads the step ran on.
+  int32_t threads = 1;
 };
 
 /// The liquid of a scene, in world pixels.
@@ -111,6 +113,10 @@ class LiquidWorld {
   int32_t maxCount() const;
   /// Sets the particle limit (particles beyond a lowered limit stay; no new ones are made).
   void setMaxCount(int32_t n);
+  /// Threads the step runs on (the particles come out the same for any number).
+  int32_t threads() const;
+  /// Sets the threads, kept within 1 .. 64.
+  void setThreads(int32_t n);
 
   // --- creation and deletion --------------------------------------------------------------
   /// One particle at (x, y) px moving with (vx, vy) px/s; false when the liquid is full or a

@@ -11,6 +11,11 @@
 //    the wall gap is pushed out along the shortest way; its closing speed is taken out by an
 //    impulse shared with a dynamic body by the two masses.
 // Every impulse on a particle is matched by the opposite one on the body, at the contact point.
+//
+// Both phases run band by band on the team's threads, each band touching only its own
+// particles. Contacts with dynamic bodies change the body as they go (the next contact sees
+// the body's new velocity), so the bands only note them, and they are settled one after
+// another in band order afterwards: the same order whatever the threads.
 #include <box2d/box2d.h>
 
 #include <cstdint>
@@ -19,6 +24,8 @@
 #include "platform/particles/ParticleGrid.h"
 #include "platform/particles/ParticleSolver.h"
 #include "platform/particles/ParticleStore.h"
+#include "platform/particles/ParticleTeam.h"
+#include "platform/particles/ShapeProbe.h"
 
 namespace tess {
 
@@ -47,27 +54,35 @@ class ParticleBodies {
   void gather(b2World& world, const ParticleGrid& grid, float margin);
   /// Finds the particles within a radius of the gathered fixtures and adds the walls' weight
   /// to their weight sums: a wall counts as the particle's mirror image.
-  void findContacts(const ParticleStore& p, const ParticleGrid& grid, const BodyStep& s,
-                    float* density);
+  void findContacts(const ParticleTeam& team, const ParticleStore& p, const ParticleGrid& grid,
+                    const BodyStep& s, float* density);
   /// Pushes the contact particles off the walls as a pair with their mirror image would be,
   /// and the bodies back with the opposite impulse.
   /// Particles pushed up off a floor (against gravity) are marked in `support`.
-  void applyPressure(ParticleStore& p, const BodyStep& s, const float* pressure,
-                     const PairPush& push, uint8_t* support);
+  void applyPressure(const ParticleTeam& team, ParticleStore& p, const BodyStep& s,
+                     const float* pressure, const PairPush& push, uint8_t* support);
   /// Number of particle-fixture contacts found this step.
-  int32_t contactCount() const { return int32_t(contacts_.size()); }
+  int32_t contactCount() const { return contactCount_; }
   /// Keeps particles out of the gathered fixtures and exchanges impulses with dynamic bodies.
-  /// Returns the number of particle-fixture contacts.
-  int32_t collide(ParticleStore& p, const ParticleGrid& grid, const BodyStep& s);
+  void collide(const ParticleTeam& team, ParticleStore& p, const ParticleGrid& grid,
+               const BodyStep& s);
   /// Number of fixture children gathered this step.
   int32_t childCount() const { return int32_t(children_.size()); }
   /// Forgets the gathered fixtures (no engine pointer outlives a step).
   void clear();
 
  private:
+  // A fixture child and what every particle test needs of it, read once a step (the bodies do
+  // not move during the particle step).
   struct Child {
     b2Fixture* fixture;
-    int32 index;
+    b2Body* body;
+    ShapeProbe probe;
+    b2Transform xf;
+    b2AABB box;
+    b2Vec2 centre;
+    float friction, invMass, invInertia;
+    bool moving, dynamic;
   };
   struct Contact {
     uint32_t particle;
@@ -76,14 +91,25 @@ class ParticleBodies {
     b2Vec2 normal;
     b2Vec2 point;
   };
+  // What a band found: contacts with fixed and moving fixtures, and the collisions with
+  // dynamic bodies left for the ordered pass.
+  struct Band {
+    std::vector<Contact> contacts, dynamicContacts, hits;
+  };
   class Query;
 
-  int32_t collideChild(ParticleStore& p, const ParticleGrid& grid, const BodyStep& s,
-                       const Child& c);
+  void findBand(const ParticleStore& p, const ParticleGrid& grid, const BodyStep& s, int32_t b,
+                float* density);
+  void pressBand(ParticleStore& p, const BodyStep& s, const float* pressure, const PairPush& push,
+                 uint8_t* support, const std::vector<Contact>& contacts, bool dynamic);
+  void collideBand(ParticleStore& p, const ParticleGrid& grid, const BodyStep& s, int32_t b);
+  void settleHit(ParticleStore& p, const BodyStep& s, const Contact& hit);
 
   std::vector<Child> children_;
-  std::vector<Contact> contacts_;
+  std::vector<Band> bands_;
   std::vector<const b2Fixture*> chains_;
+  int32_t bandCount_ = 0;
+  int32_t contactCount_ = 0;
 };
 
 }  // namespace tess

@@ -13,14 +13,14 @@ namespace {
 // its row, so the pairs of a row do not wait on each other; the mean of its contacts' changes is
 // applied at the end of the row (their sum would overshoot when several contacts agree).
 template <bool kMix, bool kSolid>
-void grainVelocities(ParticleStore& p, const ParticlePairs& pairs, uint8_t* __restrict support,
+void grainVelocities(ParticleStore& p, const PairBand& band, uint8_t* __restrict support,
                      const GrainConstants& c) {
-  const int32_t n = p.size();
-  const uint32_t* __restrict row = pairs.rowStart();
-  const uint32_t* __restrict oth = pairs.other();
-  const float* __restrict W = pairs.weight();
-  const float* __restrict NX = pairs.normalX();
-  const float* __restrict NY = pairs.normalY();
+  const int32_t i0 = int32_t(band.first), n = int32_t(band.end - band.first);
+  const uint32_t* __restrict row = band.row - band.first;
+  const uint32_t* __restrict oth = band.other;
+  const float* __restrict W = band.weight;
+  const float* __restrict NX = band.normalX;
+  const float* __restrict NY = band.normalY;
   float* __restrict vx = p.vx.data();
   float* __restrict vy = p.vy.data();
   Color* __restrict col = p.color.data();
@@ -35,7 +35,7 @@ void grainVelocities(ParticleStore& p, const ParticlePairs& pairs, uint8_t* __re
   const bool upward = gy > 0.0f;
 
   for (int32_t step = 0; step < n; ++step) {
-    const int32_t i = upward ? n - 1 - step : step;
+    const int32_t i = i0 + (upward ? n - 1 - step : step);
     const uint32_t k0 = row[i], k1 = row[i + 1];
     const float ux = vx[i], uy = vy[i];
     float ax = 0.0f, ay = 0.0f, contacts = 0.0f;
@@ -94,18 +94,17 @@ void grainVelocities(ParticleStore& p, const ParticlePairs& pairs, uint8_t* __re
 
 // Positions: each overlap is partly undone, by moving the grains apart (the upper one alone
 // when it rests on a supported grain, which stays where it is).
-void grainPositions(ParticleStore& p, const ParticlePairs& pairs,
-                    const uint8_t* __restrict support, const GrainConstants& c) {
-  const int32_t n = p.size();
-  const uint32_t* __restrict row = pairs.rowStart();
-  const uint32_t* __restrict oth = pairs.other();
-  const float* __restrict W = pairs.weight();
-  const float* __restrict NX = pairs.normalX();
-  const float* __restrict NY = pairs.normalY();
+void grainPositions(ParticleStore& p, const PairBand& band, const uint8_t* __restrict support,
+                    const GrainConstants& c) {
+  const uint32_t* __restrict row = band.row - band.first;
+  const uint32_t* __restrict oth = band.other;
+  const float* __restrict W = band.weight;
+  const float* __restrict NX = band.normalX;
+  const float* __restrict NY = band.normalY;
   float* __restrict px = p.x.data();
   float* __restrict py = p.y.data();
   const float grain = c.grain, move = c.move, gx = c.gx, gy = c.gy;
-  for (int32_t i = 0; i < n; ++i) {
+  for (uint32_t i = band.first; i < band.end; ++i) {
     const uint32_t k0 = row[i], k1 = row[i + 1];
     if (k0 == k1) continue;
     float cx = 0.0f, cy = 0.0f;
@@ -127,20 +126,13 @@ void grainPositions(ParticleStore& p, const ParticlePairs& pairs,
 
 }  // namespace
 
-void relaxGrains(ParticleStore& p, const ParticlePairs& pairs, uint8_t* support,
-                 const GrainConstants& c, bool mixColors, bool solidGroups) {
-  if (mixColors) {
-    if (solidGroups)
-      grainVelocities<true, true>(p, pairs, support, c);
-    else
-      grainVelocities<true, false>(p, pairs, support, c);
-  } else {
-    if (solidGroups)
-      grainVelocities<false, true>(p, pairs, support, c);
-    else
-      grainVelocities<false, false>(p, pairs, support, c);
-  }
-  grainPositions(p, pairs, support, c);
+void relaxGrains(const ParticleTeam& team, ParticleStore& p, const ParticlePairs& pairs,
+                 uint8_t* support, const GrainConstants& c, bool mixColors, bool solidGroups) {
+  using Pass = void (*)(ParticleStore&, const PairBand&, uint8_t*, const GrainConstants&);
+  const Pass velocities = mixColors ? (solidGroups ? &grainVelocities<true, true> : &grainVelocities<true, false>)
+                                    : (solidGroups ? &grainVelocities<false, true> : &grainVelocities<false, false>);
+  forBandsApart(team, pairs.bandCount(), [&](int32_t b) { velocities(p, pairs.band(b), support, c); });
+  forBandsApart(team, pairs.bandCount(), [&](int32_t b) { grainPositions(p, pairs.band(b), support, c); });
 }
 
 }  // namespace tess

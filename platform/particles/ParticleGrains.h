@@ -11,6 +11,7 @@
 
 #include "platform/particles/ParticlePairs.h"
 #include "platform/particles/ParticleStore.h"
+#include "platform/particles/ParticleTeam.h"
 
 namespace tess {
 
@@ -40,7 +41,7 @@ struct GrainConstants {
 
 /// Applies the grain contacts of every pair to velocities and positions; `support` marks the
 /// grains resting on the floor on entry and every grain held up by them on return.
-void relaxGrains(ParticleStore& p, const ParticlePairs& pairs, uint8_t* support,
-                 const GrainConstants& c, bool mixColors, bool solidGroups);
+void relaxGrains(const ParticleTeam& team, ParticleStore& p, const ParticlePairs& pairs,
+                 uint8_t* support, const GrainConstants& c, bool mixColors, bool solidGroups);
 
 }  // namespace tess

@@ -2,10 +2,18 @@
 // The uniform grid of the particle solver, rebuilt every step by a counting sort: particles are
 // moved into cell order (row by row) so that the particles of a cell, and of a run of cells in
 // one row, sit next to each other in memory. Cells are one interaction diameter wide.
+//
+// The sort runs on the team's threads over fixed chunks of particles; a stable counting sort has
+// one result, so the order never depends on the threads. The grid's rows are then cut into bands
+// of about equal particle counts (at most kMaxBands, each at least one row): the unit of work of
+// the later phases. A band's pairs reach no further than the first row of the band below it, so
+// bands two apart share no particle, and the even bands, then the odd ones, can each run side
+// by side.
 #include <cstdint>
 #include <vector>
 
 #include "platform/particles/ParticleStore.h"
+#include "platform/particles/ParticleTeam.h"
 
 namespace tess {
 
@@ -14,12 +22,39 @@ struct GridSpan {
   int32_t cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;
 };
 
+/// What the step already knows of the particles before the sort: the bounds of their positions,
+/// and the fields that hold one value for every particle (the sort fills those in instead of
+/// moving them).
+struct SortHints {
+  /// Least and greatest x and y of the positions.
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  /// Every particle has these kind flags.
+  bool sameFlags = false;
+  uint32_t flags = 0;
+  /// No particle belongs to a group.
+  bool noGroups = false;
+  /// Every particle is of the mature age.
+  bool allMature = false;
+};
+
+/// A run of whole grid rows and the particles sorted into them.
+struct GridBand {
+  /// Rows [row0, row1).
+  int32_t row0 = 0, row1 = 0;
+  /// Particles [first, end).
+  uint32_t first = 0, end = 0;
+};
+
 /// Counting-sort grid over the particles' predicted positions.
 class ParticleGrid {
  public:
+  /// Most bands the rows are cut into.
+  static constexpr int32_t kMaxBands = 96;
+
   /// Sorts all arrays of `particles` by the cell of each particle's position (a stable
   /// counting sort) and sets the start-of-step positions ox/oy to the sorted positions.
-  void build(ParticleStore& particles, float cellSize);
+  void build(const ParticleTeam& team, ParticleStore& particles, float cellSize,
+             const SortHints& hints);
 
   /// Columns and rows of the grid.
   int32_t cols() const { return cols_; }
@@ -31,17 +66,41 @@ class ParticleGrid {
   /// True when the particles sit in cell order as of the last build: each one lies in the
   /// cell whose range holds its index (validation builds check this after every build).
   bool sorted(const ParticleStore& particles) const;
+  /// True when the particles sit in cell order as of the last build: each one lies in the
+  /// cell whose range holds its index (validation builds check this after every build).
+  bool sorted(const ParticleStore& particles) const;
   /// Bounds of the particles' positions at the last build.
   float minX() const { return minX_; }
   float minY() const { return minY_; }
   float maxX() const { return maxX_; }
   float maxY() const { return maxY_; }
 
+  /// Number of bands.
+  int32_t bandCount() const { return int32_t(bands_.size()); }
+  /// Band b, top to bottom.
+  const GridBand& band(int32_t b) const { return bands_[size_t(b)]; }
+  /// Runs f(b) for every band: the even ones side by side, then the odd ones, so that no two
+  /// bands running at once touch the same particle.
+  template <class F>
+  void forBandsApart(const ParticleTeam& team, F&& f) const {
+    tess::forBandsApart(team, bandCount(), f);
+  }
+
  private:
+  // One fixed chunk of the particles in the sort: its cells' range, its counts and cursors.
+  struct Chunk {
+    uint32_t first = 0, end = 0;  // particles
+    uint32_t lo = 0, hi = 0;  // least and greatest cell key
+    std::vector<uint32_t> count, cursor;
+  };
+  void cutBands(int32_t n);
+
   ParticleStore back_;
-  std::vector<uint32_t> key_;
+  std::vector<uint32_t> key_, dest_;
   std::vector<uint32_t> start_;
-  std::vector<uint32_t> cursor_;
+  std::vector<uint32_t> blockSum_;
+  std::vector<Chunk> chunks_;
+  std::vector<GridBand> bands_;
   int32_t cols_ = 0, rows_ = 0;
   float minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0, invCell_ = 1;
 };

@@ -7,21 +7,50 @@
 
 namespace tess {
 
-void ParticlePairs::grow(size_t needed) {
-  size_t cap = std::max<size_t>(needed, other_.size() * 2);
-  cap = std::max<size_t>(cap, 4096);
-  other_.resize(cap);
-  self_.resize(cap);
-  w_.resize(cap);
-  nx_.resize(cap);
-  ny_.resize(cap);
+void ParticlePairs::Band::grow(size_t needed) {
+  size_t cap = std::max<size_t>(needed, other.size() * 2);
+  cap = std::max<size_t>(cap, 1024);
+  other.resize(cap);
+  self.resize(cap);
+  w.resize(cap);
+  nx.resize(cap);
+  ny.resize(cap);
 }
 
-void ParticlePairs::find(const ParticleStore& p, const ParticleGrid& grid, float diameter) {
+PairBand ParticlePairs::band(int32_t b) const {
+  const Band& s = bands_[size_t(b)];
+  PairBand v;
+  v.first = s.first;
+  v.end = s.end;
+  v.count = s.count;
+  v.row = s.row.data();
+  v.other = s.other.data();
+  v.weight = s.w.data();
+  v.normalX = s.nx.data();
+  v.normalY = s.ny.data();
+  return v;
+}
+
+void ParticlePairs::find(const ParticleTeam& team, const ParticleStore& p, const ParticleGrid& grid,
+                         float diameter) {
   const int32_t n = p.size();
-  if (row_.size() < size_t(n) + 1) row_.resize(size_t(n) + 1);
   if (density_.size() < size_t(n)) density_.resize(size_t(n));
-  std::fill_n(density_.begin(), n, 0.0f);
+  bandCount_ = grid.bandCount();
+  if (bands_.size() < size_t(bandCount_)) bands_.resize(size_t(ParticleGrid::kMaxBands));
+  grid.forBandsApart(team, [&](int32_t b) { findBand(p, grid, b, diameter); });
+  uint32_t total = 0;
+  for (int32_t b = 0; b < bandCount_; ++b) total += bands_[size_t(b)].count;
+  count_ = int32_t(total);
+}
+
+void ParticlePairs::findBand(const ParticleStore& p, const ParticleGrid& grid, int32_t b,
+                             float diameter) {
+  const int32_t n = p.size();
+  const GridBand& gb = grid.band(b);
+  Band& band = bands_[size_t(b)];
+  band.first = gb.first;
+  band.end = gb.end;
+  if (band.row.size() < size_t(gb.end - gb.first) + 1) band.row.resize(2 * size_t(gb.end - gb.first) + 1);
 
   const float* x = p.x.data();
   const float* y = p.y.data();
@@ -31,11 +60,25 @@ void ParticlePairs::find(const ParticleStore& p, const ParticleGrid& grid, float
   const float tiny2 = d2 * 1e-12f;
   const uint32_t* start = grid.cellStart();
   const int32_t cols = grid.cols(), rows = grid.rows();
-  uint32_t* row = row_.data();
+  uint32_t* row = band.row.data() - gb.first;
   float* rho = density_.data();
 
+  // The weight sums this band adds to start from zero: its own particles and the first row of
+  // the band below (which runs after it) for an even band; an odd band's first row was cleared,
+  // and added to, by the even band above.
+  {
+    const uint32_t firstRowEnd = start[size_t(gb.row0 + 1) * size_t(cols)];
+    uint32_t z0 = gb.first, z1 = gb.end;
+    if (b % 2 == 0) {
+      if (gb.row1 < rows) z1 = start[size_t(gb.row1 + 1) * size_t(cols)];
+    } else {
+      z0 = firstRowEnd;
+    }
+    std::fill(rho + z0, rho + std::max(z0, z1), 0.0f);
+  }
+
   uint32_t np = 0;
-  for (int32_t cy = 0; cy < rows; ++cy) {
+  for (int32_t cy = gb.row0; cy < gb.row1; ++cy) {
     const uint32_t* rs = start + size_t(cy) * size_t(cols);
     const bool below = cy + 1 < rows;
     const uint32_t rowPairs = np;
@@ -51,9 +94,9 @@ void ParticlePairs::find(const ParticleStore& p, const ParticleGrid& grid, float
       }
       // Room for every candidate, plus the entries that packed stores may write past them.
       const size_t worst = size_t(np) + size_t(s1 - s0) * ((aEnd - s0) + (b1 - b0)) + 8;
-      if (worst > other_.size()) grow(worst);
-      uint32_t* oth = other_.data();
-      uint32_t* self = self_.data();
+      if (worst > band.other.size()) band.grow(worst);
+      uint32_t* oth = band.other.data();
+      uint32_t* self = band.self.data();
       for (uint32_t i = s0; i < s1; ++i) {
         row[i] = np;
         const float xi = x[i], yi = y[i];
@@ -70,11 +113,11 @@ void ParticlePairs::find(const ParticleStore& p, const ParticleGrid& grid, float
     }
     // The row of cells is done: normals, weights and weight sums four pairs at a time, while
     // the row's particles are still in cache.
-    particle_simd::pairGeometry(x, y, self_.data(), other_.data(), nx_.data(), ny_.data(),
-                                w_.data(), rho, rowPairs, np, invD, tiny2);
+    particle_simd::pairGeometry(x, y, band.self.data(), band.other.data(), band.nx.data(),
+                                band.ny.data(), band.w.data(), rho, rowPairs, np, invD, tiny2);
   }
-  row[n] = np;
-  count_ = int32_t(np);
+  row[gb.end] = np;
+  band.count = np;
 }
 
 }  // namespace tess

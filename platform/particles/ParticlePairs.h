@@ -4,47 +4,66 @@
 // forward half of its neighbourhood (the next cell of its row and three cells of the next row).
 // Because the grid sorts particles by cell, both ranges are contiguous runs of indices.
 //
-// Pairs are kept in compressed rows: the pairs of particle i are rowStart[i] .. rowStart[i+1],
-// each with its partner j > i, the weight w = 1 − r/d and the unit normal from i to j. The same
-// pass sums each particle's crowding Σw², the density the pressure is made from.
+// Pairs are kept band by band (see ParticleGrid.h), each band in compressed rows: the pairs of
+// particle i are row[i − first] .. row[i − first + 1] of its band, each with its partner j > i,
+// the weight w = 1 − r/d and the unit normal from i to j. The same pass sums each particle's
+// crowding Σw², the density the pressure is made from. A band's partners lie in the band itself
+// or in the first row of the band below, so the bands are found the even ones first, then the
+// odd ones, and the sums come out the same whatever the threads.
 #include <cstdint>
 #include <vector>
 
 #include "platform/particles/ParticleGrid.h"
 #include "platform/particles/ParticleStore.h"
+#include "platform/particles/ParticleTeam.h"
 
 namespace tess {
 
-/// The pair list of one step in compressed rows.
+/// The pairs of one band's particles, in compressed rows.
+struct PairBand {
+  /// The band's particles [first, end).
+  uint32_t first = 0, end = 0;
+  /// Number of pairs.
+  uint32_t count = 0;
+  /// First pair of each particle: particle i's pairs are row[i − first] .. row[i − first + 1].
+  const uint32_t* row = nullptr;
+  /// Partner of each pair (always greater than the row's particle).
+  const uint32_t* other = nullptr;
+  /// Weight 1 − r/d of each pair.
+  const float* weight = nullptr;
+  /// Unit normal of each pair, from the row's particle toward its partner.
+  const float* normalX = nullptr;
+  const float* normalY = nullptr;
+};
+
+/// The pair list of one step, band by band.
 class ParticlePairs {
  public:
   /// Finds the pairs of the grid-sorted particles and their weight sums.
-  void find(const ParticleStore& p, const ParticleGrid& grid, float diameter);
+  void find(const ParticleTeam& team, const ParticleStore& p, const ParticleGrid& grid,
+            float diameter);
 
   /// Number of pairs.
   int32_t count() const { return count_; }
-  /// First pair of each particle; rowStart()[n] is count().
-  const uint32_t* rowStart() const { return row_.data(); }
-  /// Partner of each pair (always greater than the row's particle).
-  const uint32_t* other() const { return other_.data(); }
-  /// The row's particle of each pair.
-  const uint32_t* self() const { return self_.data(); }
-  /// Weight 1 − r/d of each pair.
-  const float* weight() const { return w_.data(); }
-  /// Unit normal of each pair, from the row's particle toward its partner.
-  const float* normalX() const { return nx_.data(); }
-  const float* normalY() const { return ny_.data(); }
+  /// Number of bands (the grid's).
+  int32_t bandCount() const { return bandCount_; }
+  /// The pairs of band b.
+  PairBand band(int32_t b) const;
   /// Σw² over each particle's pairs.
   std::vector<float>& density() { return density_; }
 
  private:
-  void grow(size_t needed);
+  struct Band {
+    std::vector<uint32_t> row, other, self;
+    std::vector<float> w, nx, ny;
+    uint32_t first = 0, end = 0, count = 0;
+    void grow(size_t needed);
+  };
+  void findBand(const ParticleStore& p, const ParticleGrid& grid, int32_t b, float diameter);
 
-  std::vector<uint32_t> row_;
-  std::vector<uint32_t> other_;
-  std::vector<uint32_t> self_;
-  std::vector<float> w_, nx_, ny_;
+  std::vector<Band> bands_;
   std::vector<float> density_;
+  int32_t bandCount_ = 0;
   int32_t count_ = 0;
 };
 

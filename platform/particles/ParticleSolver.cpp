@@ -53,14 +53,14 @@ struct Constants {
 // rare case) updates it pair by pair instead and climbs against gravity, so that the grain
 // contacts among its pairs behave as in the grain passes (see ParticleGrains.h).
 template <uint32_t M>
-void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restrict P,
+void pairPass(ParticleStore& p, const PairBand& band, const float* __restrict P,
               const float* __restrict mature, uint8_t* __restrict support, const Constants& c) {
-  const int32_t n = p.size();
-  const uint32_t* __restrict row = pairs.rowStart();
-  const uint32_t* __restrict oth = pairs.other();
-  const float* __restrict W = pairs.weight();
-  const float* __restrict NX = pairs.normalX();
-  const float* __restrict NY = pairs.normalY();
+  const int32_t i0 = int32_t(band.first), n = int32_t(band.end - band.first);
+  const uint32_t* __restrict row = band.row - band.first;
+  const uint32_t* __restrict oth = band.other;
+  const float* __restrict W = band.weight;
+  const float* __restrict NX = band.normalX;
+  const float* __restrict NY = band.normalY;
   float* __restrict vx = p.vx.data();
   float* __restrict vy = p.vy.data();
   float* __restrict px = p.x.data();
@@ -83,7 +83,7 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
   constexpr bool kGrains = (M & kModeMixed) != 0;
   const bool upward = kGrains && c.gy > 0.0f;
   for (int32_t step = 0; step < n; ++step) {
-    const int32_t i = upward ? n - 1 - step : step;
+    const int32_t i = i0 + (upward ? n - 1 - step : step);
     const uint32_t k0 = row[i], k1 = row[i + 1];
     if (k0 == k1) continue;
     constexpr bool kSequential = kGrains;
@@ -230,7 +230,7 @@ void pairPass(ParticleStore& p, const ParticlePairs& pairs, const float* __restr
   }
 }
 
-using PassFn = void (*)(ParticleStore&, const ParticlePairs&, const float*, const float*,
+using PassFn = void (*)(ParticleStore&, const PairBand&, const float*, const float*,
                         uint8_t*, const Constants&);
 
 template <uint32_t... Ms>
@@ -240,12 +240,12 @@ constexpr auto makeTable(std::integer_sequence<uint32_t, Ms...>) {
 
 }  // namespace
 
-void ParticleSolver::pressurize(const ParticleStore& p, ParticlePairs& pairs, const SolverStep& s,
-                                const ParticleTuning& t) {
+void ParticleSolver::pressurize(const ParticleTeam& team, const ParticleStore& p,
+                                ParticlePairs& pairs, const SolverStep& s, const ParticleTuning& t) {
   const int32_t n = p.size();
   if (pressure_.size() < size_t(n)) pressure_.resize(size_t(n));
   if (support_.size() < size_t(n)) support_.resize(size_t(n));
-  std::fill_n(support_.begin(), n, uint8_t(0));
+  if (s.anyYoung && mature_.size() < size_t(n)) mature_.resize(size_t(n));
   const float halfVel = 0.5f * s.diameter / s.dt;
 
   // Pressure of each particle from its crowding, in half-velocity units. Below the rest
@@ -258,18 +258,23 @@ void ParticleSolver::pressurize(const ParticleStore& p, ParticlePairs& pairs, co
   const float r0 = t.restDensity, pmax = t.maxPressure;
   const float coh = -t.cohesion, liquid = -t.liquidCohesion;
   const float k = t.pressure * halfVel;
-  for (int32_t i = 0; i < n; ++i) {
-    const uint32_t f = fl[i];
-    const float lo = (f & kTensile) != 0 ? coh : liquid;
-    P[i] = (f & kPowder) != 0 ? 0.0f : k * std::clamp(rho[i] - r0, lo, pmax);
-  }
-  if (s.anyYoung) {
-    // How far each particle has come from a newcomer (0) to an ordinary particle (1).
-    if (mature_.size() < size_t(n)) mature_.resize(size_t(n));
-    const uint8_t* age = p.age.data();
-    constexpr float inv = 1.0f / float(ParticleStore::kMatureAge);
-    for (int32_t i = 0; i < n; ++i) mature_[i] = float(age[i]) * inv;
-  }
+  uint8_t* support = support_.data();
+  float* mature = mature_.data();
+  const uint8_t* age = p.age.data();
+  const bool young = s.anyYoung;
+  team.runChunks(n, [=](int32_t, int32_t i0, int32_t i1) {
+    for (int32_t i = i0; i < i1; ++i) {
+      const uint32_t f = fl[i];
+      const float lo = (f & kTensile) != 0 ? coh : liquid;
+      P[i] = (f & kPowder) != 0 ? 0.0f : k * std::clamp(rho[i] - r0, lo, pmax);
+    }
+    std::fill(support + i0, support + i1, uint8_t(0));
+    if (young) {
+      // How far each particle has come from a newcomer (0) to an ordinary particle (1).
+      constexpr float inv = 1.0f / float(ParticleStore::kMatureAge);
+      for (int32_t i = i0; i < i1; ++i) mature[i] = float(age[i]) * inv;
+    }
+  });
   push_.plateau = t.pressurePlateau;
   push_.repulse = t.repulsion * halfVel;
   push_.maxPush = t.maxPush * halfVel;
@@ -278,8 +283,8 @@ void ParticleSolver::pressurize(const ParticleStore& p, ParticlePairs& pairs, co
   push_.bulk = 0.5f * t.bulkDamping * damping;
 }
 
-void ParticleSolver::relax(ParticleStore& p, const ParticlePairs& pairs, const SolverStep& s,
-                           const ParticleTuning& t) {
+void ParticleSolver::relax(const ParticleTeam& team, ParticleStore& p, const ParticlePairs& pairs,
+                           const SolverStep& s, const ParticleTuning& t) {
   const float halfVel = 0.5f * s.diameter / s.dt;
   Constants c{};
   c.push = push_;
@@ -326,11 +331,14 @@ void ParticleSolver::relax(ParticleStore& p, const ParticlePairs& pairs, const S
     g.salt = s.salt;
     g.solidSpacing = c.solidSpacing;
     g.solid = t.solidStiffness * halfVel;
-    relaxGrains(p, pairs, support_.data(), g, (mode & kModeMix) != 0, (mode & kModeSolid) != 0);
+    relaxGrains(team, p, pairs, support_.data(), g, (mode & kModeMix) != 0, (mode & kModeSolid) != 0);
     return;
   }
   static constexpr auto table = makeTable(std::make_integer_sequence<uint32_t, 128>{});
-  table[mode](p, pairs, pressure_.data(), mature_.data(), support_.data(), c);
+  const PassFn pass = table[mode];
+  forBandsApart(team, pairs.bandCount(), [&](int32_t b) {
+    pass(p, pairs.band(b), pressure_.data(), mature_.data(), support_.data(), c);
+  });
 }
 
 }  // namespace tess

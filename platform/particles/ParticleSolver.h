@@ -22,6 +22,7 @@
 
 #include "platform/particles/ParticlePairs.h"
 #include "platform/particles/ParticleStore.h"
+#include "platform/particles/ParticleTeam.h"
 
 namespace tess {
 
@@ -123,11 +124,11 @@ struct PairPush {
 class ParticleSolver {
  public:
   /// Turns the weight sums into pressures and clears the support marks.
-  void pressurize(const ParticleStore& p, ParticlePairs& pairs, const SolverStep& step,
-                  const ParticleTuning& t);
-  /// Applies every pair impulse to the velocities.
-  void relax(ParticleStore& p, const ParticlePairs& pairs, const SolverStep& step,
-             const ParticleTuning& t);
+  void pressurize(const ParticleTeam& team, const ParticleStore& p, ParticlePairs& pairs,
+                  const SolverStep& step, const ParticleTuning& t);
+  /// Applies every pair impulse to the velocities, band by band (see ParticleGrid.h).
+  void relax(const ParticleTeam& team, ParticleStore& p, const ParticlePairs& pairs,
+             const SolverStep& step, const ParticleTuning& t);
 
   /// Pressure of each particle in the last solve, in the velocity units of PairPush.
   const std::vector<float>& pressure() const { return pressure_; }

@@ -186,41 +186,71 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   const float vmax = tuning_.maxSpeed * d / dt;
   const float vmax2 = vmax * vmax;
 
-  // Gravity and the speed limit; note which kinds and groups take part this step.
-  uint32_t any = 0, all = ~0u, solid = 0;
+  // Gravity and the speed limit; note which kinds and groups take part this step (in fixed
+  // chunks, combined in order: OR and AND come out the same in any order anyway).
   // Newcomers grow up a step (ages stop at the mature age).
   const bool young = sinceBirth_ < ParticleStore::kMatureAge;
-  if (young) {
-    ++sinceBirth_;
-    uint8_t* age = store_.age.data();
-    for (int32_t i = 0; i < n; ++i) age[i] = uint8_t(age[i] + uint8_t(age[i] < ParticleStore::kMatureAge));
-  }
+  if (young) ++sinceBirth_;
   {
     const float gx = gravity.x * gravityScale_ * dt, gy = gravity.y * gravityScale_ * dt;
     float* vx = store_.vx.data();
     float* vy = store_.vy.data();
     const uint32_t* fl = store_.flags.data();
     const uint32_t* gr = store_.group.data();
-    for (int32_t i = 0; i < n; ++i) {
-      float ux = vx[i] + gx, uy = vy[i] + gy;
-      const float s2 = ux * ux + uy * uy;
-      if (s2 > vmax2) {
-        const float k = vmax / std::sqrt(s2);
-        ux *= k;
-        uy *= k;
+    uint8_t* age = store_.age.data();
+    // (By value: a store through vx could otherwise alias the captured numbers.)
+    const float* x = store_.x.data();
+    const float* y = store_.y.data();
+    team_.runChunks(n, [=, this](int32_t c, int32_t i0, int32_t i1) {
+      uint32_t any = 0, all = ~0u, solid = 0;
+      // The bounds of the positions, for the grid (minima and maxima are exact in any order).
+      float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+      for (int32_t i = i0; i < i1; ++i) {
+        x0 = std::min(x0, x[i]);
+        x1 = std::max(x1, x[i]);
+        y0 = std::min(y0, y[i]);
+        y1 = std::max(y1, y[i]);
+        float ux = vx[i] + gx, uy = vy[i] + gy;
+        const float s2 = ux * ux + uy * uy;
+        if (s2 > vmax2) {
+          const float k = vmax / std::sqrt(s2);
+          ux *= k;
+          uy *= k;
+        }
+        vx[i] = ux;
+        vy[i] = uy;
+        any |= fl[i];
+        all &= fl[i];
+        solid |= gr[i];
       }
-      vx[i] = ux;
-      vy[i] = uy;
-      any |= fl[i];
-      all &= fl[i];
-      solid |= gr[i];
-    }
+      if (young)
+        for (int32_t i = i0; i < i1; ++i) age[i] = uint8_t(age[i] + uint8_t(age[i] < ParticleStore::kMatureAge));
+      chunkFlags_[size_t(c)] = {any, all, solid, x0, y0, x1, y1};
+    });
   }
-  grid_.build(store_, d);
+  uint32_t any = 0, all = ~0u, solid = 0;
+  SortHints hints;
+  hints.x0 = hints.y0 = INFINITY;
+  hints.x1 = hints.y1 = -INFINITY;
+  for (int32_t c = 0; c < ParticleTeam::chunkCount(n); ++c) {
+    const ChunkFlags& f = chunkFlags_[size_t(c)];
+    any |= f.any;
+    all &= f.all;
+    solid |= f.solid;
+    hints.x0 = std::min(hints.x0, f.x0);
+    hints.y0 = std::min(hints.y0, f.y0);
+    hints.x1 = std::max(hints.x1, f.x1);
+    hints.y1 = std::max(hints.y1, f.y1);
+  }
+  hints.sameFlags = any == all;
+  hints.flags = all;
+  hints.noGroups = solid == 0;
+  hints.allMature = !young;
+  grid_.build(team_, store_, d, hints);
   if constexpr (kValidate) TESS_ASSERT(grid_.sorted(store_), "particles: the grid left particles out of cell order");
   const auto t1 = Clock::now();
 
-  pairs_.find(store_, grid_, d);
+  pairs_.find(team_, store_, grid_, d);
   const auto t2 = Clock::now();
 
   BodyStep bs;
@@ -235,7 +265,7 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   bs.gravityY = g > 0.0f ? gravity.y / g : 0.0f;
   if (world != nullptr) {
     bodies_.gather(*world, grid_, bs.margin);
-    bodies_.findContacts(store_, grid_, bs, pairs_.density().data());
+    bodies_.findContacts(team_, store_, grid_, bs, pairs_.density().data());
   }
   const auto t3 = Clock::now();
 
@@ -250,14 +280,14 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   ss.salt = stepCount_++;
   ss.gravityX = bs.gravityX;
   ss.gravityY = bs.gravityY;
-  solver_.pressurize(store_, pairs_, ss, tuning_);
+  solver_.pressurize(team_, store_, pairs_, ss, tuning_);
   const auto t4 = Clock::now();
   // The walls push first, so that what rests on them is known before the pairs pass.
   if (world != nullptr)
-    bodies_.applyPressure(store_, bs, solver_.pressure().data(), solver_.push(),
+    bodies_.applyPressure(team_, store_, bs, solver_.pressure().data(), solver_.push(),
                           solver_.support().data());
   const auto t5 = Clock::now();
-  solver_.relax(store_, pairs_, ss, tuning_);
+  solver_.relax(team_, store_, pairs_, ss, tuning_);
   const auto t6 = Clock::now();
 
   // Move with the final velocities (the grid kept the start of the step for the sweeps).
@@ -266,33 +296,35 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
     float* y = store_.y.data();
     float* vx = store_.vx.data();
     float* vy = store_.vy.data();
-    for (int32_t i = 0; i < n; ++i) {
-      float ux = vx[i], uy = vy[i];
-      const float s2 = ux * ux + uy * uy;
-      if (!(s2 <= vmax2)) {
-        // Over the limit, or not a number at all (then the particle stops).
-        const float k = s2 > vmax2 && finite(s2) ? vmax / std::sqrt(s2) : 0.0f;
-        ux = finite(ux) ? ux * k : 0.0f;
-        uy = finite(uy) ? uy * k : 0.0f;
+    team_.runChunks(n, [=](int32_t, int32_t i0, int32_t i1) {
+      for (int32_t i = i0; i < i1; ++i) {
+        float ux = vx[i], uy = vy[i];
+        const float s2 = ux * ux + uy * uy;
+        if (!(s2 <= vmax2)) {
+          // Over the limit, or not a number at all (then the particle stops).
+          const float k = s2 > vmax2 && finite(s2) ? vmax / std::sqrt(s2) : 0.0f;
+          ux = finite(ux) ? ux * k : 0.0f;
+          uy = finite(uy) ? uy * k : 0.0f;
+        }
+        vx[i] = ux;
+        vy[i] = uy;
+        const float px = x[i], py = y[i];
+        float nx = px + ux * dt, ny = py + uy * dt;
+        if (!(std::fabs(nx) <= kReach) || !(std::fabs(ny) <= kReach)) {
+          // At the edge of the world: the particle stops there.
+          nx = px;
+          ny = py;
+          vx[i] = vy[i] = 0.0f;
+        }
+        x[i] = nx;
+        y[i] = ny;
       }
-      vx[i] = ux;
-      vy[i] = uy;
-      const float px = x[i], py = y[i];
-      float nx = px + ux * dt, ny = py + uy * dt;
-      if (!(std::fabs(nx) <= kReach) || !(std::fabs(ny) <= kReach)) {
-        // At the edge of the world: the particle stops there.
-        nx = px;
-        ny = py;
-        vx[i] = vy[i] = 0.0f;
-      }
-      x[i] = nx;
-      y[i] = ny;
-    }
+    });
   }
   const auto t7 = Clock::now();
 
   if (world != nullptr) {
-    bodies_.collide(store_, grid_, bs);
+    bodies_.collide(team_, store_, grid_, bs);
     stats_.bodyContactCount = bodies_.contactCount();
     stats_.fixtureCount = bodies_.childCount();
     bodies_.clear();

@@ -3,16 +3,19 @@
 // flags, colour and group; blocks made by filling a box or a circle; deletion by region; and a
 // step that moves them under gravity, pressure, their kinds and the fixtures of a Box2D world.
 //
-// Units are Box2D's (m, s, rad). A step is single-threaded and fully deterministic: the same
-// calls in the same order give bit-identical particles (stateHash() says so).
+// Units are Box2D's (m, s, rad). A step runs on threads() threads and is fully deterministic:
+// the same calls in the same order give bit-identical particles (stateHash() says so), whatever
+// the number of threads. The work is cut into fixed chunks of particles and bands of grid rows
+// that do not depend on the threads (see ParticleGrid.h), and every sum is made in a fixed order.
 //
 // A step runs in phases, each in its own file: gravity and the speed limit; the grid (a counting
 // sort by cell); the pairs (neighbours, weights and weight sums); the pressure (solver); the
 // walls' push (bodies); the pass over the pairs for liquids (solver) or grains (grains); the
 // move; and the sweep against the fixtures (bodies). Their times are in stats().profile.
-#include <algorithm>
 #include <box2d/b2_math.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "platform/particles/ParticleBodies.h"
@@ -20,6 +23,7 @@
 #include "platform/particles/ParticlePairs.h"
 #include "platform/particles/ParticleSolver.h"
 #include "platform/particles/ParticleStore.h"
+#include "platform/particles/ParticleTeam.h"
 #include "platform/particles/ParticleTypes.h"
 
 class b2World;
@@ -75,6 +79,11 @@ class ParticleSystem {
   /// Sets the gravity multiplier; a value that is not finite is ignored.
   void setGravityScale(float s);
 
+  /// Number of threads a step runs on (the result is the same for any number).
+  int32_t threads() const { return team_.threads(); }
+  /// Sets the number of threads, clamped to 1 .. ParticleTeam::kMaxThreads.
+  void setThreads(int32_t n) { team_.setThreads(n); }
+
   /// Advances the particles by dt seconds after the world's own step; world may be null.
   void step(float dt, b2World* world, b2Vec2 gravity);
 
@@ -100,6 +109,14 @@ class ParticleSystem {
   bool add(float x, float y, float vx, float vy, uint32_t flags, Color c, uint32_t group);
   uint32_t takeGroupId(bool solid);
 
+  // Kinds, groups and the bounds of the positions seen in one chunk of the particles.
+  struct ChunkFlags {
+    uint32_t any = 0, all = 0, solid = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+
+  ParticleTeam team_;
+  std::array<ChunkFlags, ParticleTeam::kMaxChunks> chunkFlags_{};
   ParticleStore store_;
   ParticleGrid grid_;
   ParticlePairs pairs_;

@@ -2,6 +2,7 @@
 // the alert layer, the back key, music and sound, analytics, and the main menu's liquid buttons.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "support/RunnerFixture.h"
 
@@ -143,27 +144,61 @@ TEST_F(Startup, BackKeyInTheMainMenuAsksToEndTheGame) {
 }
 
 TEST_F(Startup, LimitButtonCyclesAndStoresWithTheAlertLayerFollowing) {
-  writeSettings("[settings]\nperformance_question=0\n");
-  start();
-  run("frames 1");
-  const double want[] = {8000, 10000, 12000, 14000, 16000, 2000, 4000, 6000};
-  for (double v : want) {
-    run("click gui_general_bWaterMax");
-    auto d = dump();
-    EXPECT_EQ(d["state"]["water_count"], v);
-    EXPECT_EQ(d["settings_file"]["water_count"], std::to_string(int(v)));
-    EXPECT_EQ((*entity(d, "gui_general_bWaterMax"))["text"], std::to_string(int(v)));
-    EXPECT_EQ(layerVisible(d, "Alert_layer"), v > 6000) << v;
+  // Up to 16000 on a small machine; 32000, 64000 and 100000 follow where there are four cores.
+  struct Case {
+    int cores;
+    std::vector<double> want;
+  };
+  for (const Case& c : {Case{2, {8000, 10000, 12000, 14000, 16000, 2000, 4000, 6000}},
+                        Case{3, {8000, 10000, 12000, 14000, 16000, 2000}},
+                        Case{4, {8000, 10000, 12000, 14000, 16000, 32000, 64000, 100000, 2000, 4000}}}) {
+    runner.reset();
+    writeSettings("[settings]\nperformance_question=0\n");
+    start();
+    runner->engine().setCpuCount(c.cores);
+    run("frames 1");
+    for (double v : c.want) {
+      run("click gui_general_bWaterMax");
+      auto d = dump();
+      EXPECT_EQ(d["state"]["water_count"], v) << c.cores << " cores";
+      EXPECT_EQ(d["settings_file"]["water_count"], std::to_string(int(v)));
+      EXPECT_EQ((*entity(d, "gui_general_bWaterMax"))["text"], std::to_string(int(v)));
+      EXPECT_EQ(layerVisible(d, "Alert_layer"), v > 6000) << v;
+    }
   }
 }
 
 TEST_F(Startup, LimitOffTheGridStaysOffUntilItWraps) {
-  writeSettings("[settings]\nperformance_question=0\nwater_count=7001\n");
+  for (int cores : {2, 8}) {
+    runner.reset();
+    writeSettings("[settings]\nperformance_question=0\nwater_count=7001\n");
+    start();
+    runner->engine().setCpuCount(cores);
+    run("frames 1\nclick gui_general_bWaterMax");
+    EXPECT_EQ(dump()["state"]["water_count"], 9001);
+    run("click gui_general_bWaterMax\nclick gui_general_bWaterMax\nclick gui_general_bWaterMax\nclick gui_general_bWaterMax");
+    // 17001 is past the top of the small cycle; on a larger machine the next large limit follows.
+    EXPECT_EQ(dump()["state"]["water_count"], cores >= 4 ? 32000 : 2000) << cores << " cores";
+  }
+}
+
+TEST_F(Startup, HeldPressesOnTheLimitButtonReachTheLargeLimits) {
+  // A limit of 16000 stored; a hand presses the button (held a few frames, then let go) twice.
+  writeSettings("[settings]\nperformance_question=0\nwater_count=16000\n");
   start();
-  run("frames 1\nclick gui_general_bWaterMax");
-  EXPECT_EQ(dump()["state"]["water_count"], 9001);
-  run("click gui_general_bWaterMax\nclick gui_general_bWaterMax\nclick gui_general_bWaterMax\nclick gui_general_bWaterMax");
-  EXPECT_EQ(dump()["state"]["water_count"], 2000);  // 17001 is past the top
+  runner->engine().setCpuCount(6);
+  run("frames 1");
+  const nlohmann::json menu = dump();
+  const nlohmann::json* b = entity(menu, "gui_general_bWaterMax");
+  ASSERT_NE(b, nullptr);
+  const std::string at = num(float((*b)["x"])) + " " + num(float((*b)["y"]));
+  run("press " + at + "\nframes 4\nmove " + at + "\nframes 2\nrelease\nframes 2");
+  EXPECT_EQ(dump()["state"]["water_count"], 32000);
+  run("press " + at + "\nframes 3\nrelease\nframes 1");
+  auto d = dump();
+  EXPECT_EQ(d["state"]["water_count"], 64000);
+  EXPECT_EQ(d["settings_file"]["water_count"], "64000");
+  EXPECT_EQ((*entity(d, "gui_general_bWaterMax"))["text"], "64000");
 }
 
 TEST_F(Startup, KindButtonCyclesLabelsAndStoredValues) {

@@ -151,12 +151,38 @@ TEST_F(Water, TheStopClearsAllLiquidAndTheCountReachesTheOverlayAndTheDump) {
   liquid_createGroup(world(), 256, 1, 700, 700, 30, 0, 0, 0, colors::white, 1, LiquidShape::box(100, 50));
   const int before = liquid_count(world());
   EXPECT_GT(before, 50);
-  EXPECT_EQ(runner->game().overlayStats(), "particles " + std::to_string(before));
+  const std::string threads = std::to_string(liquid().threads());
+  const std::string overlay = runner->game().overlayStats();
+  EXPECT_EQ(overlay.substr(0, overlay.find('#')), "particles " + std::to_string(before));
+  // The overlay's next line: the liquid step's time and its threads.
+  EXPECT_NE(overlay.find("#liquid step "), std::string::npos) << overlay;
+  EXPECT_NE(overlay.find(" ms on " + threads + " thread"), std::string::npos) << overlay;
   EXPECT_EQ(dump()["liquid"]["count"], before);
   run("click gui_general_bStartStop");
   EXPECT_EQ(st().simulationIsRunning, 0);
   EXPECT_EQ(liquid_count(world()), 0);
   EXPECT_EQ(dump()["liquid"]["count"], 0);
+}
+
+TEST_F(Water, TheLiquidStepsOnTheThreadsTheSettingOrTheCoresAllow) {
+  // No setting (or 0): the cores less one, at most 8, and one thread on two cores or fewer.
+  struct Case {
+    const char* setting;
+    int cores;
+    int threads;
+  };
+  for (const Case c : {Case{"", 1, 1}, Case{"", 2, 1}, Case{"", 4, 3}, Case{"", 15, 8},
+                       Case{"liquid_threads=0\n", 6, 5}, Case{"liquid_threads=5\n", 2, 5},
+                       Case{"liquid_threads=99\n", 4, 3}}) {
+    runner.reset();
+    writeSettings(std::string("[settings]\nperformance_question=0\n") + c.setting);
+    start();
+    runner->engine().setCpuCount(c.cores);
+    run("click gui_general_bStartSandbox\nframes 2");
+    ASSERT_NE(water(), nullptr);
+    EXPECT_EQ(liquid().threads(), c.threads) << c.setting << " on " << c.cores << " cores";
+    EXPECT_EQ(dump()["liquid"]["threads"], c.threads);
+  }
 }
 
 TEST_F(Water, TheOperationsDoNothingWhereThereIsNoLiquid) {
