@@ -252,6 +252,30 @@ void ParticleGrid::cutBands(int32_t n) {
   }
 }
 
+void ParticleGrid::build(const ParticleTeam& team, ParticleStore& p, float cellSize) {
+  SortHints h;
+  const int32_t n = p.size();
+  h.x0 = h.y0 = INFINITY;
+  h.x1 = h.y1 = -INFINITY;
+  uint32_t any = 0, all = ~0u, groups = 0;
+  bool mature = true;
+  for (int32_t i = 0; i < n; ++i) {
+    h.x0 = std::min(h.x0, p.x[size_t(i)]);
+    h.x1 = std::max(h.x1, p.x[size_t(i)]);
+    h.y0 = std::min(h.y0, p.y[size_t(i)]);
+    h.y1 = std::max(h.y1, p.y[size_t(i)]);
+    any |= p.flags[size_t(i)];
+    all &= p.flags[size_t(i)];
+    groups |= p.group[size_t(i)];
+    mature = mature && p.age[size_t(i)] == ParticleStore::kMatureAge;
+  }
+  h.sameFlags = any == all;
+  h.flags = all;
+  h.noGroups = groups == 0;
+  h.allMature = mature;
+  build(team, p, cellSize, h);
+}
+
 bool ParticleGrid::sorted(const ParticleStore& p) const {
   const size_t cells = size_t(cols_) * size_t(rows_);
   if (start_.size() < cells + 1 || start_[cells] != uint32_t(p.size())) return false;

@@ -55,6 +55,8 @@ class ParticleGrid {
   /// counting sort) and sets the start-of-step positions ox/oy to the sorted positions.
   void build(const ParticleTeam& team, ParticleStore& particles, float cellSize,
              const SortHints& hints);
+  /// The same, finding the hints first.
+  void build(const ParticleTeam& team, ParticleStore& particles, float cellSize);
 
   /// Columns and rows of the grid.
   int32_t cols() const { return cols_; }
@@ -63,9 +65,6 @@ class ParticleGrid {
   const uint32_t* cellStart() const { return start_.data(); }
   /// The cells that a world rectangle overlaps (empty when it misses the grid).
   GridSpan span(float x0, float y0, float x1, float y1) const;
-  /// True when the particles sit in cell order as of the last build: each one lies in the
-  /// cell whose range holds its index (validation builds check this after every build).
-  bool sorted(const ParticleStore& particles) const;
   /// True when the particles sit in cell order as of the last build: each one lies in the
   /// cell whose range holds its index (validation builds check this after every build).
   bool sorted(const ParticleStore& particles) const;
