@@ -9,9 +9,11 @@ namespace tess {
 
 namespace {
 
-// Velocities: contacts, friction and support. Each grain's own velocity is taken at the start of
-// its row, so the pairs of a row do not wait on each other; the mean of its contacts' changes is
-// applied at the end of the row (their sum would overshoot when several contacts agree).
+// Velocities: contacts, friction and support, pair by pair: each pair sees both velocities as
+// the pairs before it left them, and its change goes to both grains in full, equal and
+// opposite (or to the upper one alone when it is held). A grain's own change must not be scaled
+// down against its partner's: a stream falling onto a heap that moves would then give the grains
+// below it more than it lost itself, and drive them ever denser into the floor.
 template <bool kMix, bool kSolid>
 void grainVelocities(ParticleStore& p, const PairBand& band, uint8_t* __restrict support,
                      const GrainConstants& c) {
@@ -26,7 +28,7 @@ void grainVelocities(ParticleStore& p, const PairBand& band, uint8_t* __restrict
   Color* __restrict col = p.color.data();
   const uint32_t* __restrict gr = p.group.data();
   const float friction = c.friction, grain = c.grain, toVel = c.toVel;
-  const float share = c.share, gx = c.gx, gy = c.gy, mix = c.mix;
+  const float gx = c.gx, gy = c.gy, mix = c.mix;
   const uint32_t salt = c.salt;
   const float spacing = c.solidSpacing, solid = c.solid;
   // Only a grain at rest is a support: one that moves would pass its motion on.
@@ -37,8 +39,7 @@ void grainVelocities(ParticleStore& p, const PairBand& band, uint8_t* __restrict
   for (int32_t step = 0; step < n; ++step) {
     const int32_t i = i0 + (upward ? n - 1 - step : step);
     const uint32_t k0 = row[i], k1 = row[i + 1];
-    const float ux = vx[i], uy = vy[i];
-    float ax = 0.0f, ay = 0.0f, contacts = 0.0f;
+    float ux = vx[i], uy = vy[i];
     uint32_t heldAny = support[i] != 0;
     particle_simd::ColorRow ci(col[i]);
     [[maybe_unused]] const uint32_t gi = kSolid ? gr[i] : 0u;
@@ -74,19 +75,16 @@ void grainVelocities(ParticleStore& p, const PairBand& band, uint8_t* __restrict
       const float si = 1.0f + float(held), sj = 1.0f - float(held);
       vx[j] = vxj + sj * dvx;
       vy[j] = vyj + sj * dvy;
-      ax += si * dvx;
-      ay += si * dvy;
-      contacts += float(touching);
+      ux -= si * dvx;
+      uy -= si * dvy;
       heldAny |= held;
       // Colours: every other pair a step, at twice the rate (the halves swap each step).
       if constexpr (kMix) {
         if (((k ^ salt) & 1u) == 0) ci.mix(col[j], int32_t(w * mix), particle_simd::ColorRow::noise(k + salt));
       }
     }
-    const float k = 1.0f / std::max(share * contacts, 1.0f);
-    const float wx = ux - k * ax, wy = uy - k * ay;
-    vx[i] = wx;
-    vy[i] = wy;
+    vx[i] = ux;
+    vy[i] = uy;
     support[i] = uint8_t(heldAny);
     if constexpr (kMix) col[i] = ci.result();
   }

@@ -25,8 +25,6 @@ struct GrainConstants {
   float move = 0.0f;
   /// Diameters a step to m/s.
   float toVel = 1.0f;
-  /// Weight of each contact in a grain's mean.
-  float share = 0.7f;
   /// Unit vector of gravity.
   float gx = 0.0f, gy = 1.0f;
   /// Colour mixing per unit weight, in 1/256.

@@ -324,7 +324,6 @@ void ParticleSolver::relax(const ParticleTeam& team, ParticleStore& p, const Par
     g.grain = t.grainSize;
     g.move = 0.5f * t.grainStiffness * s.diameter;
     g.toVel = s.diameter / s.dt;
-    g.share = t.grainShare;
     g.gx = s.gravityX;
     g.gy = s.gravityY;
     g.mix = c.mix;

@@ -64,8 +64,6 @@ struct ParticleTuning {
   float grainSize = 0.7f;
   /// Share of a grain overlap undone per step.
   float grainStiffness = 0.3f;
-  /// A grain's contacts are averaged with this weight each (1: the plain mean).
-  float grainShare = 0.7f;
   /// Colour fraction exchanged per unit weight and step (at most 0.25).
   float colorMixing = 0.25f;
   /// Separation that solid groups keep from other particles, diameters.

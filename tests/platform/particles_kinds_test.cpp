@@ -222,3 +222,27 @@ TEST(ParticleKinds, SolidGroupsKeepOtherParticlesAtBay) {
   EXPECT_GT(closest(tess::particle_group_flags::kSolid), 0.7f);
   EXPECT_LT(closest(0), 0.65f);
 }
+
+TEST(ParticleKinds, NoKindBitsPackAPouredStreamDenserThanWater) {
+  // A stream poured onto one spot of a floor for 2000 steps, as a source pours it, under every
+  // single kind bit (known or not) and all sixteen at once. Water keeps about four pairs a
+  // particle; a kind may cling or heap, but none may pack the liquid much closer than water
+  // (grains once did, to thirty pairs a particle and more, which made every step crawl).
+  auto densest = [](uint32_t flags) {
+    Tank tank(20.0f);
+    float most = 0.0f;
+    for (int s = 0; s < 2000; ++s) {
+      if (s % 4 == 0)
+        for (int k = 0; k < 5; ++k) tank.ps.createParticle(flags, 9.6f + 0.2f * float(k), -12.0f, 0.0f, 5.0f, Color{});
+      tank.run(1);
+      most = std::max(most, float(tank.ps.stats().pairCount) / float(tank.ps.count()));
+    }
+    return most;
+  };
+  const float water = densest(0);
+  ASSERT_GT(water, 2.0f);  // the pour heaps up: the bound below means something
+  for (int bit = 0; bit <= 16; ++bit) {
+    const uint32_t flags = bit < 16 ? 1u << bit : 0xFFFFu;
+    EXPECT_LT(densest(flags), 1.5f * water) << "kind flags " << flags;
+  }
+}
