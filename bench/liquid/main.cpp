@@ -1,9 +1,9 @@
 // bench_liquid: the particle solver's dam break, timed step by step.
 //
-//   bench_liquid --n N --flags F --boxes M --steps S [--settle S0] [--threads T] [--every K]
-//                [--image FILE.ppm]
+//   bench_liquid --n N --flags F --boxes M --steps S [--settle S0] [--threads T] [--jitter J]
+//                [--every K] [--image FILE.ppm]
 //
-// Runs S0 steps untimed (a settled pool instead of the falling block), then times one frame's
+// The block's particles start up to J m off the lattice (a fixed pattern). Runs S0 steps untimed (a settled pool instead of the falling block), then times one frame's
 // physics per step (Box2D's step, then the particles', on T threads), and ends with one line
 // that other scripts parse:
 //   median_ms=… mean_ms=… first100_ms=… last100_ms=… pp_contacts=… body_contacts=…
@@ -37,6 +37,7 @@ struct Options {
   int every = 0;
   int threads = 1;
   int settle = 0;
+  float jitter = 0.0f;
   std::string image;
 };
 
@@ -56,6 +57,7 @@ bool parse(int argc, char** argv, Options& o) {
     else if (a == "--image") o.image = v;
     else if (a == "--threads") o.threads = std::atoi(v);
     else if (a == "--settle") o.settle = std::atoi(v);
+    else if (a == "--jitter") o.jitter = float(std::atof(v));
     else {
       std::fprintf(stderr, "unknown option %s\n", a.c_str());
       return false;
@@ -106,7 +108,7 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, o)) {
     std::fprintf(stderr,
                  "usage: bench_liquid --n N --flags F --boxes M --steps S [--settle S0] "
-                 "[--threads T] [--every K] [--image FILE.ppm]\n");
+                 "[--threads T] [--jitter J] [--every K] [--image FILE.ppm]\n");
     return 2;
   }
   using tess::DamBreak;
@@ -116,8 +118,10 @@ int main(int argc, char** argv) {
   setup.particles = o.n;
   setup.flags = o.flags;
   setup.boxes = o.boxes;
+  setup.jitter = o.jitter;
   const DamBreak scene = DamBreak::build(world, ps, setup);
   ps.setThreads(o.threads);
+  }
   std::printf("dam break: n=%d flags=%u boxes=%d settle=%d steps=%d threads=%d box=160x%.1f m\n",
               ps.count(), o.flags, o.boxes, o.settle, o.steps, ps.threads(), double(scene.height));
   for (int s = 0; s < o.settle; ++s) {
@@ -160,6 +164,8 @@ int main(int argc, char** argv) {
               "particle step %.3f\n",
               phases.sort * k1, phases.pairs * k1, phases.solve * k1, phases.bodies * k1,
               phases.integrate * k1, phases.step * k1);
+  std::printf("heap slope %.1f deg, pairs per particle %.2f\n", double(DamBreak::heapSlope(ps)),
+              ps.count() ? double(ps.stats().pairCount) / ps.count() : 0.0);
   std::printf("pool target %.2f m (0.75 x N x 1.35^2 / 160); reached %.3f of it\n",
               double(DamBreak::poolTarget(ps.count())),
               ps.count() ? pool / double(DamBreak::poolTarget(ps.count())) : 0.0);

@@ -44,10 +44,15 @@ DamBreak DamBreak::build(b2World& world, ParticleSystem& ps, const DamBreakSetup
   ps.setMaxCount(std::max(ps.maxCount(), n));
   // Two colours side by side, so that colour mixing has something to blend.
   const Color left = Color::rgb(0x2060FF), right = Color::rgb(0xFFC020);
+  uint32_t seed = 0x9E3779B9u;
+  auto shift = [&seed, &setup] {
+    seed = seed * 1664525u + 1013904223u;
+    return setup.jitter * (float(seed >> 8) * (2.0f / 16777216.0f) - 1.0f);
+  };
   for (int32_t i = 0; i < n; ++i) {
     const int32_t c = i % kColumns, r = i / kColumns;
-    const float x = kSpacing + float(c) * kSpacing;
-    const float y = -(kSpacing + float(r) * kSpacing);
+    const float x = kSpacing + float(c) * kSpacing + shift();
+    const float y = -(kSpacing + float(r) * kSpacing) + shift();
     ps.createParticle(setup.flags, x, y, 0.0f, 0.0f, c < kColumns / 2 ? left : right);
   }
 
@@ -69,6 +74,28 @@ DamBreak DamBreak::build(b2World& world, ParticleSystem& ps, const DamBreakSetup
     b->CreateFixture(&fd);
   }
   return scene;
+}
+
+float DamBreak::heapSlope(const ParticleSystem& ps) {
+  // The surface: the highest particle in each column of a diameter's width.
+  const float w = 2.0f * ps.radius();
+  const int32_t cols = int32_t(kWidth / w) + 1;
+  std::vector<float> top(size_t(cols), 0.0f);
+  for (int32_t i = 0; i < ps.count(); ++i) {
+    const int32_t c = std::clamp(int32_t(ps.positionX()[i] / w), 0, cols - 1);
+    top[size_t(c)] = std::max(top[size_t(c)], -ps.positionY()[i]);
+  }
+  const int32_t peak = int32_t(std::max_element(top.begin(), top.end()) - top.begin());
+  const float h = top[size_t(peak)];
+  if (!(h > 0.0f)) return 0.0f;
+  // Where the surface falls to 80 % and to 20 % of the peak, going right.
+  int32_t hi = peak, lo = peak;
+  while (hi + 1 < cols && top[size_t(hi + 1)] > 0.8f * h) ++hi;
+  lo = hi;
+  while (lo + 1 < cols && top[size_t(lo + 1)] > 0.2f * h) ++lo;
+  if (lo <= hi) return 90.0f;
+  const float run = float(lo - hi) * w;
+  return std::atan2(0.6f * h, run) * 180.0f / 3.14159265f;
 }
 
 float DamBreak::poolHeight(const ParticleSystem& ps) {

@@ -22,6 +22,9 @@ struct DamBreakSetup {
   uint32_t flags = 256;
   /// Number of dynamic boxes dropped in.
   int32_t boxes = 0;
+  /// Largest shift of a start position from the lattice, m, each axis (a fixed pseudo-random
+  /// pattern, the same every run).
+  float jitter = 0.0f;
 };
 
 /// The fixed numbers of the dam break and the size it was built with.
@@ -56,6 +59,9 @@ struct DamBreak {
   static DamBreak build(b2World& world, ParticleSystem& particles, const DamBreakSetup& setup);
   /// Twice the median height of the particles above the floor, m (0 with no particles).
   static float poolHeight(const ParticleSystem& particles);
+  /// Slope of the flanks of a heap, degrees: the fall of the surface between 20 % and 80 % of
+  /// the peak's height, on the side away from the left wall, against its run.
+  static float heapSlope(const ParticleSystem& particles);
   /// The least pool height that counts as incompressible enough for n particles, m.
   static float poolTarget(int32_t n) { return 0.75f * float(n) * kSpacing * kSpacing / kWidth; }
 };

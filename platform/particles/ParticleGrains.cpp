@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/particles/ParticleSimd.h"
+#include "platform/particles/ParticleTypes.h"
 
 namespace tess {
 
@@ -90,35 +91,96 @@ void grainVelocities(ParticleStore& p, const PairBand& band, uint8_t* __restrict
   }
 }
 
-// Positions: each overlap is partly undone, by moving the grains apart (the upper one alone
-// when it rests on a supported grain, which stays where it is).
-void grainPositions(ParticleStore& p, const PairBand& band, const uint8_t* __restrict support,
-                    const GrainConstants& c) {
+// Stores a velocity, cut down to the speed limit.
+inline void limit(float ux, float uy, float vmax, float& vx, float& vy) {
+  const float s2 = ux * ux + uy * uy;
+  const float k = s2 > vmax * vmax ? vmax / std::sqrt(s2) : 1.0f;
+  vx = ux * k;
+  vy = uy * k;
+}
+
+// After the move, bottom rows first: a pair of grains closer than a grain's size is pushed apart
+// to it. The upper grain takes the more of the push the more upright the pair stands (shock
+// propagation: the lower one rests on what is below it, which this pass has settled already),
+// so a deep heap holds its grains apart in one pass instead of sinking into itself. The slip of
+// the step along a touching pair is held back up to the friction times the load (the push, or
+// at least what the grain's own weight presses in a step): a heap keeps its slope.
+template <bool kMixed>
+void settleBand(ParticleStore& p, const PairBand& band, const GrainSettle& c) {
   const uint32_t* __restrict row = band.row - band.first;
   const uint32_t* __restrict oth = band.other;
-  const float* __restrict W = band.weight;
   const float* __restrict NX = band.normalX;
   const float* __restrict NY = band.normalY;
   float* __restrict px = p.x.data();
   float* __restrict py = p.y.data();
-  const float grain = c.grain, move = c.move, gx = c.gx, gy = c.gy;
-  for (uint32_t i = band.first; i < band.end; ++i) {
+  float* __restrict vx = p.vx.data();
+  float* __restrict vy = p.vy.data();
+  const float* __restrict ox = p.ox.data();
+  const float* __restrict oy = p.oy.data();
+  const uint32_t* __restrict fl = p.flags.data();
+  const float size = c.size, size2 = size * size, gx = c.gx, gy = c.gy;
+  const float friction = c.friction, load = c.load;
+  const uint32_t salt = c.salt;
+  const float vmax = c.maxSpeed;
+  // Within about 8° of upright, and the sideways shift a step of a grain perched so.
+  constexpr float kPerched = 0.99f;
+  const float roll = 0.02f * size;
+  const bool upward = gy > 0.0f;
+  const int32_t n = int32_t(band.end - band.first);
+  for (int32_t step = 0; step < n; ++step) {
+    const uint32_t i = band.first + uint32_t(upward ? n - 1 - step : step);
     const uint32_t k0 = row[i], k1 = row[i + 1];
     if (k0 == k1) continue;
-    float cx = 0.0f, cy = 0.0f;
+    if constexpr (kMixed) {
+      if ((fl[i] & particle_flags::kPowder) == 0) continue;
+    }
+    // The grain's own moves are summed over its row and made at its end, so that its pairs do
+    // not wait on each other; each partner moves at once.
+    const float xi = px[i], yi = py[i], sxi = xi - ox[i], syi = yi - oy[i];
+    const float vxi = vx[i], vyi = vy[i];
+    float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
     for (uint32_t k = k0; k < k1; ++k) {
       const uint32_t j = oth[k];
-      const float nx = NX[k], ny = NY[k];
-      const float m = move * std::max(grain - (1.0f - W[k]), 0.0f);
-      const uint32_t held = uint32_t(support[j] != 0) & uint32_t(nx * gx + ny * gy > 0.5f);
-      const float si = 1.0f + float(held), sj = 1.0f - float(held);
-      px[j] += sj * m * nx;
-      py[j] += sj * m * ny;
-      cx += si * m * nx;
-      cy += si * m * ny;
+      if constexpr (kMixed) {
+        if ((fl[j] & particle_flags::kPowder) == 0) continue;
+      }
+      const float dx = px[j] - xi, dy = py[j] - yi;
+      const float r2 = dx * dx + dy * dy;
+      if (!(r2 < size2)) continue;
+      const float r = std::sqrt(r2);
+      // Grains on one point part along the pair's listed normal.
+      const bool apart = r > 1e-6f * size;
+      const float nx = apart ? dx / r : NX[k], ny = apart ? dy / r : NY[k];
+      const float depth = size - r;
+      // j below i: i is the upper grain.
+      const float down = nx * gx + ny * gy;
+      const float si = std::clamp(0.5f + 0.5f * down, 0.0f, 1.0f), sj = 1.0f - si;
+      // The slip of the step along the pair, held back up to friction × load.
+      const float tx = -ny, ty = nx;
+      const float slip = ((px[j] - ox[j]) - sxi) * tx + ((py[j] - oy[j]) - syi) * ty;
+      const float bound = friction * (depth + load);
+      float held = std::clamp(slip, -bound, bound);
+      // A grain perched on top of one below (a stack, a lattice) is balanced on a point: it
+      // rolls off to one side or the other, picked by the step and the pair, as any grain
+      // of a real heap would that stood so.
+      if (down > kPerched) held += (((i * 2654435761u) ^ (salt * 40503u)) & 0x100u ? roll : -roll);
+      const float mx = depth * nx + held * tx, my = depth * ny + held * ty;
+      ax -= si * mx;
+      ay -= si * my;
+      px[j] += sj * mx;
+      py[j] += sj * my;
+      // The closing speed and the slip speed that the contact held go too.
+      const float rvx = vx[j] - vxi, rvy = vy[j] - vyi;
+      const float vn = std::min(rvx * nx + rvy * ny, 0.0f);
+      const float vt = (slip == held) ? rvx * tx + rvy * ty : 0.0f;
+      const float ex = vn * nx + vt * tx, ey = vn * ny + vt * ty;
+      bx += si * ex;
+      by += si * ey;
+      limit(vx[j] - sj * ex, vy[j] - sj * ey, vmax, vx[j], vy[j]);
     }
-    px[i] -= cx;
-    py[i] -= cy;
+    px[i] = xi + ax;
+    py[i] = yi + ay;
+    limit(vxi + bx, vyi + by, vmax, vx[i], vy[i]);
   }
 }
 
@@ -130,7 +192,12 @@ void relaxGrains(const ParticleTeam& team, ParticleStore& p, const ParticlePairs
   const Pass velocities = mixColors ? (solidGroups ? &grainVelocities<true, true> : &grainVelocities<true, false>)
                                     : (solidGroups ? &grainVelocities<false, true> : &grainVelocities<false, false>);
   forBandsApart(team, pairs.bandCount(), [&](int32_t b) { velocities(p, pairs.band(b), support, c); });
-  forBandsApart(team, pairs.bandCount(), [&](int32_t b) { grainPositions(p, pairs.band(b), support, c); });
+}
+
+void settleGrains(const ParticleTeam& team, ParticleStore& p, const ParticlePairs& pairs,
+                  const GrainSettle& c, bool mixedKinds) {
+  const auto settle = mixedKinds ? &settleBand<true> : &settleBand<false>;
+  forBandsApart(team, pairs.bandCount(), [&](int32_t b) { settle(p, pairs.band(b), c); });
 }
 
 }  // namespace tess

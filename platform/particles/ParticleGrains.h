@@ -5,8 +5,10 @@
 //  - the pass climbs against gravity (bottom rows first) and a grain resting on a grain that
 //    is itself at rest on the floor is held by it as by the floor: it takes the whole change
 //    of the pair and becomes a support in turn, so support climbs the whole heap at once;
-//  - overlaps are undone by moving the grains, not by giving them speed, in a second, lighter
-//    pass, so that nothing is left over to bounce.
+//  - after the move, a second pass pushes apart the grains that came closer than a grain's size,
+//    bottom up, the upper grain taking the push (settleGrains): moved, not given speed, so that
+//    nothing is left over to bounce, and in full, so that a deep heap cannot sink into itself
+//    and crowd its grains (their pairs stay few), whatever it started from.
 #include <cstdint>
 
 #include "platform/particles/ParticlePairs.h"
@@ -37,7 +39,28 @@ struct GrainConstants {
   float solid = 0.0f;
 };
 
-/// Applies the grain contacts of every pair to velocities and positions; `support` marks the
+/// Constants of the pass that settles grains after the move.
+struct GrainSettle {
+  /// Size of a grain, m: closer grains are pushed apart to it.
+  float size = 0.0f;
+  /// Coulomb friction coefficient of the held slip.
+  float friction = 0.7f;
+  /// What a grain's own weight presses into its contacts in a step, m.
+  float load = 0.0f;
+  /// Unit vector of gravity.
+  float gx = 0.0f, gy = 1.0f;
+  /// Number of the step, which picks the side a perched grain rolls off to.
+  uint32_t salt = 0;
+  /// Speed limit, m/s.
+  float maxSpeed = 1e9f;
+};
+
+/// After the move: pushes apart grains closer than a grain's size and holds back their slip
+/// (see the .cpp); with `mixedKinds`, only pairs of two grains among other kinds.
+void settleGrains(const ParticleTeam& team, ParticleStore& p, const ParticlePairs& pairs,
+                  const GrainSettle& c, bool mixedKinds);
+
+/// Applies the grain contacts of every pair to velocities; `support` marks the
 /// grains resting on the floor on entry and every grain held up by them on return.
 void relaxGrains(const ParticleTeam& team, ParticleStore& p, const ParticlePairs& pairs,
                  uint8_t* support, const GrainConstants& c, bool mixColors, bool solidGroups);

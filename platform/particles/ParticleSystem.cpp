@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/Assert.h"
+#include "platform/particles/ParticleGrains.h"
 
 namespace tess {
 
@@ -320,6 +321,19 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
         y[i] = ny;
       }
     });
+  }
+  // Grains that the move brought closer than their size are pushed apart, before the fixtures
+  // have the last word.
+  if ((any & particle_flags::kPowder) != 0) {
+    GrainSettle gs;
+    gs.size = tuning_.grainSize * d;
+    gs.friction = tuning_.powderFriction;
+    gs.load = std::sqrt(gravity.x * gravity.x + gravity.y * gravity.y) * gravityScale_ * dt * dt;
+    gs.gx = bs.gravityX;
+    gs.gy = bs.gravityY;
+    gs.salt = stepCount_;
+    gs.maxSpeed = vmax;
+    settleGrains(team_, store_, pairs_, gs, (all & particle_flags::kPowder) == 0 || any != all);
   }
   const auto t7 = Clock::now();
 
