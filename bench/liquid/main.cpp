@@ -121,7 +121,6 @@ int main(int argc, char** argv) {
   setup.jitter = o.jitter;
   const DamBreak scene = DamBreak::build(world, ps, setup);
   ps.setThreads(o.threads);
-  }
   std::printf("dam break: n=%d flags=%u boxes=%d settle=%d steps=%d threads=%d box=160x%.1f m\n",
               ps.count(), o.flags, o.boxes, o.settle, o.steps, ps.threads(), double(scene.height));
   for (int s = 0; s < o.settle; ++s) {

@@ -17,6 +17,9 @@ constexpr int32_t kMaxCountLimit = 1 << 22;
 // Particles live within this distance of the origin, m: far enough for any scene, near enough
 // that no coordinate can overflow.
 constexpr float kReach = 1e6f;
+// Farthest a particle moves in a step, diameters: its speed limit and what the pairs pass may
+// add, within the two diameters the fixture sweeps look around a particle's cell.
+constexpr float kMoveLimit = 1.5f;
 
 bool finite(float v) { return std::isfinite(v); }
 
@@ -297,6 +300,9 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
     float* y = store_.y.data();
     float* vx = store_.vx.data();
     float* vy = store_.vy.data();
+    const float* ox = store_.ox.data();
+    const float* oy = store_.oy.data();
+    const float reach2 = kMoveLimit * kMoveLimit * d * d;
     team_.runChunks(n, [=](int32_t, int32_t i0, int32_t i1) {
       for (int32_t i = i0; i < i1; ++i) {
         float ux = vx[i], uy = vy[i];
@@ -311,6 +317,14 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
         vy[i] = uy;
         const float px = x[i], py = y[i];
         float nx = px + ux * dt, ny = py + uy * dt;
+        // However the step's passes pushed it, a particle ends within reach of the cell it was
+        // sorted into, so that the fixture sweeps (which look that far) still find it.
+        const float mx = nx - ox[i], my = ny - oy[i], m2 = mx * mx + my * my;
+        if (m2 > reach2) {
+          const float k = std::sqrt(reach2 / m2);
+          nx = ox[i] + mx * k;
+          ny = oy[i] + my * k;
+        }
         if (!(std::fabs(nx) <= kReach) || !(std::fabs(ny) <= kReach)) {
           // At the edge of the world: the particle stops there.
           nx = px;

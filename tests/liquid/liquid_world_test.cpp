@@ -244,6 +244,56 @@ TEST_F(Liquid, ParticlesStayOutOfAStaticBoxAndAThinEdgeAtTopSpeed) {
   }
 }
 
+TEST_F(Liquid, ThinTerrainSliversHoldJetsAtTopSpeedFromEitherSide) {
+  // Drawn terrain is cut into triangles, and a narrow stroke gives slivers a few pixels thick:
+  // thinner than a fast particle moves in a frame (1000 px/s is 16.7 px a frame). Jets fired at
+  // them from both sides, square on and slanting, must never cross one. Each particle carries
+  // its number in its colour (kind 0 keeps colours), so its path can be followed frame by frame.
+  physics.setGravity({0, 0});
+  BodyDef d;
+  d.type = BodyType::Static;
+  d.position = {700, 500};
+  physics.addPolygon(physics.createBody(d), std::vector<Vec2>{{-2, -300}, {2, -300}, {2, 300}, {-2, 300}},
+                     FixtureDef{});
+  d.position = {1100, 500};
+  physics.addPolygon(physics.createBody(d), std::vector<Vec2>{{-60, -300}, {-57, -300}, {60, 300}}, FixtureDef{});
+  // The slivers' middle lines.
+  const Vec2 lines[2][2] = {{{700, 200}, {700, 800}}, {{1041.5f, 200}, {1160, 800}}};
+  auto side = [](Vec2 p, Vec2 a, Vec2 b) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+  auto crosses = [&](Vec2 p, Vec2 q, const Vec2* l) {
+    return side(p, l[0], l[1]) * side(q, l[0], l[1]) < 0 && side(l[0], p, q) * side(l[1], p, q) < 0;
+  };
+  auto idColor = [](int id) { return Color{uint8_t(id), uint8_t(id >> 8), 0, 255}; };
+  std::vector<Vec2> last;
+  int fired = 0, crossings = 0, near = 0;
+  for (int s = 0; s < 90; ++s) {
+    if (s % 3 == 0 && s < 60) {
+      for (int k = 0; k < 12; ++k) {
+        const float y = 270 + 40 * float(k), vy = 300 * float(k % 3 - 1);
+        for (const auto& [x, vx] : {std::pair{650.0f, 1000.0f}, {750.0f, -1000.0f}, {1000.0f, 1000.0f}, {1180.0f, -1000.0f}}) {
+          ASSERT_TRUE(liquid.createParticle(0, x, y, vx, vy, idColor(fired)));
+          ++fired;
+        }
+      }
+    }
+    last.resize(size_t(fired));
+    for (int i = 0; i < liquid.count(); ++i) {
+      const Color c = liquid.color(i);
+      last[size_t(c.r | c.g << 8)] = liquid.position(i);
+    }
+    steps(1);
+    for (int i = 0; i < liquid.count(); ++i) {
+      const Color c = liquid.color(i);
+      const Vec2 from = last[size_t(c.r | c.g << 8)], to = liquid.position(i);
+      for (const auto& l : lines) crossings += crosses(from, to, l) ? 1 : 0;
+      near += std::fabs(to.x - 700) < 12 ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(fired, 4 * 12 * 20);
+  EXPECT_GT(near, 1000) << "the jets reach the plank";
+  EXPECT_EQ(crossings, 0);
+}
+
 TEST_F(Liquid, ALightBoxFloatsAndAHeavyOneSinks) {
   physics.setGravity({0, 10});
   basin();
