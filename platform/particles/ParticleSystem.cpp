@@ -67,6 +67,7 @@ bool ParticleSystem::add(float x, float y, float vx, float vy, uint32_t flags, C
                          uint32_t group) {
   if (store_.size() >= maxCount_) return false;
   store_.push(x, y, vx, vy, flags, c, group);
+  bounds_ = {std::min(bounds_[0], x), std::min(bounds_[1], y), std::max(bounds_[2], x), std::max(bounds_[3], y)};
   sinceBirth_ = 0;
   return true;
 }
@@ -153,6 +154,7 @@ int32_t ParticleSystem::createGroup(const ParticleGroupDef& def) {
 
 int32_t ParticleSystem::deleteBox(float cx, float cy, float halfWidth, float halfHeight) {
   if (!(halfWidth >= 0.0f) || !(halfHeight >= 0.0f)) return 0;
+  if (misses(cx - halfWidth, cy - halfHeight, cx + halfWidth, cy + halfHeight)) return 0;
   return store_.eraseIf([=](float x, float y) {
     return std::fabs(x - cx) <= halfWidth && std::fabs(y - cy) <= halfHeight;
   });
@@ -160,6 +162,7 @@ int32_t ParticleSystem::deleteBox(float cx, float cy, float halfWidth, float hal
 
 int32_t ParticleSystem::deleteCircle(float cx, float cy, float radius) {
   if (!(radius >= 0.0f)) return 0;
+  if (misses(cx - radius, cy - radius, cx + radius, cy + radius)) return 0;
   const float r2 = radius * radius;
   return store_.eraseIf([=](float x, float y) {
     const float dx = x - cx, dy = y - cy;
@@ -167,7 +170,19 @@ int32_t ParticleSystem::deleteCircle(float cx, float cy, float radius) {
   });
 }
 
-void ParticleSystem::clear() { store_.resize(0); }
+void ParticleSystem::clear() {
+  store_.resize(0);
+  bounds_ = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+}
+
+void ParticleSystem::widen(const ChunkFlags& f) {
+  bounds_ = {std::min(bounds_[0], f.x0), std::min(bounds_[1], f.y0), std::max(bounds_[2], f.x1),
+             std::max(bounds_[3], f.y1)};
+}
+
+bool ParticleSystem::misses(float x0, float y0, float x1, float y1) const {
+  return !(x1 >= bounds_[0] && x0 <= bounds_[2] && y1 >= bounds_[1] && y0 <= bounds_[3]);
+}
 
 uint32_t ParticleSystem::groupOf(int32_t i) const {
   if (i < 0 || i >= store_.size()) return 0;
@@ -203,17 +218,9 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
     const uint32_t* gr = store_.group.data();
     uint8_t* age = store_.age.data();
     // (By value: a store through vx could otherwise alias the captured numbers.)
-    const float* x = store_.x.data();
-    const float* y = store_.y.data();
     team_.runChunks(n, [=, this](int32_t c, int32_t i0, int32_t i1) {
       uint32_t any = 0, all = ~0u, solid = 0;
-      // The bounds of the positions, for the grid (minima and maxima are exact in any order).
-      float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
       for (int32_t i = i0; i < i1; ++i) {
-        x0 = std::min(x0, x[i]);
-        x1 = std::max(x1, x[i]);
-        y0 = std::min(y0, y[i]);
-        y1 = std::max(y1, y[i]);
         float ux = vx[i] + gx, uy = vy[i] + gy;
         const float s2 = ux * ux + uy * uy;
         if (s2 > vmax2) {
@@ -229,22 +236,21 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
       }
       if (young)
         for (int32_t i = i0; i < i1; ++i) age[i] = uint8_t(age[i] + uint8_t(age[i] < ParticleStore::kMatureAge));
-      chunkFlags_[size_t(c)] = {any, all, solid, x0, y0, x1, y1};
+      chunkFlags_[size_t(c)] = {any, all, solid};
     });
   }
   uint32_t any = 0, all = ~0u, solid = 0;
   SortHints hints;
-  hints.x0 = hints.y0 = INFINITY;
-  hints.x1 = hints.y1 = -INFINITY;
+  // The bounds of the positions, as the last step left them and creation widened them.
+  hints.x0 = bounds_[0];
+  hints.y0 = bounds_[1];
+  hints.x1 = bounds_[2];
+  hints.y1 = bounds_[3];
   for (int32_t c = 0; c < ParticleTeam::chunkCount(n); ++c) {
     const ChunkFlags& f = chunkFlags_[size_t(c)];
     any |= f.any;
     all &= f.all;
     solid |= f.solid;
-    hints.x0 = std::min(hints.x0, f.x0);
-    hints.y0 = std::min(hints.y0, f.y0);
-    hints.x1 = std::max(hints.x1, f.x1);
-    hints.y1 = std::max(hints.y1, f.y1);
   }
   hints.sameFlags = any == all;
   hints.flags = all;
@@ -356,6 +362,27 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
     stats_.bodyContactCount = bodies_.contactCount();
     stats_.fixtureCount = bodies_.childCount();
     bodies_.clear();
+  }
+  // The bounds of where the particles ended (minima and maxima are exact in any order): the
+  // next step's grid, and deletions that miss them all, need no pass of their own.
+  {
+    const float* x = store_.x.data();
+    const float* y = store_.y.data();
+    team_.runChunks(n, [=, this](int32_t c, int32_t i0, int32_t i1) {
+      float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+      for (int32_t i = i0; i < i1; ++i) {
+        x0 = std::min(x0, x[i]);
+        x1 = std::max(x1, x[i]);
+        y0 = std::min(y0, y[i]);
+        y1 = std::max(y1, y[i]);
+      }
+      chunkFlags_[size_t(c)].x0 = x0;
+      chunkFlags_[size_t(c)].y0 = y0;
+      chunkFlags_[size_t(c)].x1 = x1;
+      chunkFlags_[size_t(c)].y1 = y1;
+    });
+    bounds_ = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (int32_t c = 0; c < ParticleTeam::chunkCount(n); ++c) widen(chunkFlags_[size_t(c)]);
   }
   const auto t8 = Clock::now();
   TESS_ASSERT(store_.size() == n && store_.consistent(), "particles: the step changed the particle arrays");

@@ -107,13 +107,15 @@ class ParticleSystem {
 
  private:
   bool add(float x, float y, float vx, float vy, uint32_t flags, Color c, uint32_t group);
-  uint32_t takeGroupId(bool solid);
-
   // Kinds, groups and the bounds of the positions seen in one chunk of the particles.
   struct ChunkFlags {
     uint32_t any = 0, all = 0, solid = 0;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   };
+  void widen(const ChunkFlags& f);
+  // True when no particle can lie in the box (it misses the bounds of the positions).
+  bool misses(float x0, float y0, float x1, float y1) const;
+  uint32_t takeGroupId(bool solid);
 
   ParticleTeam team_;
   std::array<ChunkFlags, ParticleTeam::kMaxChunks> chunkFlags_{};
@@ -123,6 +125,8 @@ class ParticleSystem {
   ParticleSolver solver_;
   ParticleBodies bodies_;
   ParticleTuning tuning_;
+  // Least x and y and greatest x and y of the positions (wider after deletions, never narrower).
+  std::array<float, 4> bounds_{INFINITY, INFINITY, -INFINITY, -INFINITY};
   ParticleStats stats_;
   int32_t maxCount_ = 0;
   float radius_ = 0.1f;
