@@ -186,12 +186,17 @@ void ParticleBodies::collide(const ParticleTeam& team, ParticleStore& p, const P
                              const BodyStep& s) {
   if (children_.empty()) return;
   team.run(bandCount_, [&](int32_t b) { collideBand(p, grid, s, b); });
+  settleHits(p, s);
+}
+
+void ParticleBodies::settleHits(ParticleStore& p, const BodyStep& s) {
   for (int32_t b = 0; b < bandCount_; ++b)
     for (const Contact& hit : bands_[size_t(b)].hits) settleHit(p, s, hit);
 }
 
 void ParticleBodies::collideBand(ParticleStore& p, const ParticleGrid& grid, const BodyStep& s,
                                  int32_t b) {
+  if (children_.empty()) return;
   Band& band = bands_[size_t(b)];
   const GridBand& gb = grid.band(b);
   const float gap = s.gap;

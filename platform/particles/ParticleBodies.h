@@ -66,6 +66,11 @@ class ParticleBodies {
   /// Keeps particles out of the gathered fixtures and exchanges impulses with dynamic bodies.
   void collide(const ParticleTeam& team, ParticleStore& p, const ParticleGrid& grid,
                const BodyStep& s);
+  /// The same for the particles of band b alone (bands may run side by side); the impulses on
+  /// dynamic bodies wait for settleHits().
+  void collideBand(ParticleStore& p, const ParticleGrid& grid, const BodyStep& s, int32_t b);
+  /// Settles the collisions with dynamic bodies that the bands noted, in band order.
+  void settleHits(ParticleStore& p, const BodyStep& s);
   /// Number of fixture children gathered this step.
   int32_t childCount() const { return int32_t(children_.size()); }
   /// Forgets the gathered fixtures (no engine pointer outlives a step).
@@ -102,7 +107,6 @@ class ParticleBodies {
                 float* density);
   void pressBand(ParticleStore& p, const BodyStep& s, const float* pressure, const PairPush& push,
                  uint8_t* support, const std::vector<Contact>& contacts, bool dynamic);
-  void collideBand(ParticleStore& p, const ParticleGrid& grid, const BodyStep& s, int32_t b);
   void settleHit(ParticleStore& p, const BodyStep& s, const Contact& hit);
 
   std::vector<Child> children_;

@@ -301,50 +301,78 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   const auto t6 = Clock::now();
 
   // Move with the final velocities (the grid kept the start of the step for the sweeps).
-  {
-    float* x = store_.x.data();
-    float* y = store_.y.data();
-    float* vx = store_.vx.data();
-    float* vy = store_.vy.data();
-    const float* ox = store_.ox.data();
-    const float* oy = store_.oy.data();
-    const float reach2 = kMoveLimit * kMoveLimit * d * d;
-    team_.runChunks(n, [=](int32_t, int32_t i0, int32_t i1) {
-      for (int32_t i = i0; i < i1; ++i) {
-        float ux = vx[i], uy = vy[i];
-        const float s2 = ux * ux + uy * uy;
-        if (!(s2 <= vmax2)) {
-          // Over the limit, or not a number at all (then the particle stops).
-          const float k = s2 > vmax2 && finite(s2) ? vmax / std::sqrt(s2) : 0.0f;
-          ux = finite(ux) ? ux * k : 0.0f;
-          uy = finite(uy) ? uy * k : 0.0f;
-        }
-        vx[i] = ux;
-        vy[i] = uy;
-        const float px = x[i], py = y[i];
-        float nx = px + ux * dt, ny = py + uy * dt;
-        // However the step's passes pushed it, a particle ends within reach of the cell it was
-        // sorted into, so that the fixture sweeps (which look that far) still find it.
-        const float mx = nx - ox[i], my = ny - oy[i], m2 = mx * mx + my * my;
-        if (m2 > reach2) {
-          const float k = std::sqrt(reach2 / m2);
-          nx = ox[i] + mx * k;
-          ny = oy[i] + my * k;
-        }
-        if (!(std::fabs(nx) <= kReach) || !(std::fabs(ny) <= kReach)) {
-          // At the edge of the world: the particle stops there.
-          nx = px;
-          ny = py;
-          vx[i] = vy[i] = 0.0f;
-        }
-        x[i] = nx;
-        y[i] = ny;
+  float* x = store_.x.data();
+  float* y = store_.y.data();
+  float* vx = store_.vx.data();
+  float* vy = store_.vy.data();
+  const float* ox = store_.ox.data();
+  const float* oy = store_.oy.data();
+  const float reach2 = kMoveLimit * kMoveLimit * d * d;
+  const auto move = [=](uint32_t i0, uint32_t i1) {
+    for (uint32_t i = i0; i < i1; ++i) {
+      float ux = vx[i], uy = vy[i];
+      const float s2 = ux * ux + uy * uy;
+      if (!(s2 <= vmax2)) {
+        // Over the limit, or not a number at all (then the particle stops).
+        const float k = s2 > vmax2 && finite(s2) ? vmax / std::sqrt(s2) : 0.0f;
+        ux = finite(ux) ? ux * k : 0.0f;
+        uy = finite(uy) ? uy * k : 0.0f;
       }
+      vx[i] = ux;
+      vy[i] = uy;
+      const float px = x[i], py = y[i];
+      float nx = px + ux * dt, ny = py + uy * dt;
+      // However the step's passes pushed it, a particle ends within reach of the cell it was
+      // sorted into, so that the fixture sweeps (which look that far) still find it.
+      const float mx = nx - ox[i], my = ny - oy[i], m2 = mx * mx + my * my;
+      if (m2 > reach2) {
+        const float k = std::sqrt(reach2 / m2);
+        nx = ox[i] + mx * k;
+        ny = oy[i] + my * k;
+      }
+      if (!(std::fabs(nx) <= kReach) || !(std::fabs(ny) <= kReach)) {
+        // At the edge of the world: the particle stops there.
+        nx = px;
+        ny = py;
+        vx[i] = vy[i] = 0.0f;
+      }
+      x[i] = nx;
+      y[i] = ny;
+    }
+  };
+  // The bounds of where the particles ended (minima and maxima are exact in any order): the
+  // next step's grid, and deletions that miss them all, need no pass of their own.
+  const auto bounds = [=](uint32_t i0, uint32_t i1, ChunkFlags& out) {
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (uint32_t i = i0; i < i1; ++i) {
+      x0 = std::min(x0, x[i]);
+      x1 = std::max(x1, x[i]);
+      y0 = std::min(y0, y[i]);
+      y1 = std::max(y1, y[i]);
+    }
+    out.x0 = x0;
+    out.y0 = y0;
+    out.x1 = x1;
+    out.y1 = y1;
+  };
+  const bool collide = world != nullptr && bodies_.childCount() > 0;
+  bounds_ = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+  if ((any & particle_flags::kPowder) == 0) {
+    // No grains: one pass a band moves its particles, keeps them out of the fixtures and
+    // takes their bounds (a band touches only its own particles).
+    const int32_t nb = grid_.bandCount();
+    team_.run(nb, [&](int32_t b) {
+      const GridBand& band = grid_.band(b);
+      move(band.first, band.end);
+      if (collide) bodies_.collideBand(store_, grid_, bs, b);
+      bounds(band.first, band.end, bandBounds_[size_t(b)]);
     });
-  }
-  // Grains that the move brought closer than their size are pushed apart, before the fixtures
-  // have the last word.
-  if ((any & particle_flags::kPowder) != 0) {
+    if (collide) bodies_.settleHits(store_, bs);
+    for (int32_t b = 0; b < nb; ++b) widen(bandBounds_[size_t(b)]);
+  } else {
+    team_.runChunks(n, [=](int32_t, int32_t i0, int32_t i1) { move(uint32_t(i0), uint32_t(i1)); });
+    // Grains that the move brought closer than their size are pushed apart, before the
+    // fixtures have the last word.
     GrainSettle gs;
     gs.size = tuning_.grainSize * d;
     gs.friction = tuning_.powderFriction;
@@ -354,35 +382,17 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
     gs.salt = stepCount_;
     gs.maxSpeed = vmax;
     settleGrains(team_, store_, pairs_, gs, (all & particle_flags::kPowder) == 0 || any != all);
+    if (collide) bodies_.collide(team_, store_, grid_, bs);
+    team_.runChunks(n, [&](int32_t c, int32_t i0, int32_t i1) {
+      bounds(uint32_t(i0), uint32_t(i1), chunkFlags_[size_t(c)]);
+    });
+    for (int32_t c = 0; c < ParticleTeam::chunkCount(n); ++c) widen(chunkFlags_[size_t(c)]);
   }
   const auto t7 = Clock::now();
-
   if (world != nullptr) {
-    bodies_.collide(team_, store_, grid_, bs);
     stats_.bodyContactCount = bodies_.contactCount();
     stats_.fixtureCount = bodies_.childCount();
     bodies_.clear();
-  }
-  // The bounds of where the particles ended (minima and maxima are exact in any order): the
-  // next step's grid, and deletions that miss them all, need no pass of their own.
-  {
-    const float* x = store_.x.data();
-    const float* y = store_.y.data();
-    team_.runChunks(n, [=, this](int32_t c, int32_t i0, int32_t i1) {
-      float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-      for (int32_t i = i0; i < i1; ++i) {
-        x0 = std::min(x0, x[i]);
-        x1 = std::max(x1, x[i]);
-        y0 = std::min(y0, y[i]);
-        y1 = std::max(y1, y[i]);
-      }
-      chunkFlags_[size_t(c)].x0 = x0;
-      chunkFlags_[size_t(c)].y0 = y0;
-      chunkFlags_[size_t(c)].x1 = x1;
-      chunkFlags_[size_t(c)].y1 = y1;
-    });
-    bounds_ = {INFINITY, INFINITY, -INFINITY, -INFINITY};
-    for (int32_t c = 0; c < ParticleTeam::chunkCount(n); ++c) widen(chunkFlags_[size_t(c)]);
   }
   const auto t8 = Clock::now();
   TESS_ASSERT(store_.size() == n && store_.consistent(), "particles: the step changed the particle arrays");
@@ -392,6 +402,7 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   pr.pairs = ms(t1, t2);
   pr.solve = ms(t3, t4) + ms(t5, t6);
   pr.bodies = ms(t2, t3) + ms(t4, t5) + ms(t7, t8);
+  // The move and the fixture sweeps after it run as one pass.
   pr.integrate = ms(t6, t7);
   pr.step = ms(t0, t8);
 }

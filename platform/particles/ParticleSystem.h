@@ -119,6 +119,7 @@ class ParticleSystem {
 
   ParticleTeam team_;
   std::array<ChunkFlags, ParticleTeam::kMaxChunks> chunkFlags_{};
+  std::array<ChunkFlags, ParticleGrid::kMaxBands> bandBounds_{};
   ParticleStore store_;
   ParticleGrid grid_;
   ParticlePairs pairs_;
