@@ -230,6 +230,17 @@ void pairPass(ParticleStore& p, const PairBand& band, const float* __restrict P,
   }
 }
 
+// Pressures of particles [i0, i1): a plain function of its numbers, so that the stores to P
+// cannot be taken to change them (as they could a lambda's captures).
+void pressureRange(const uint32_t* __restrict fl, const float* __restrict rho, float* __restrict P,
+                   float k, float r0, float coh, float liquid, float pmax, int32_t i0, int32_t i1) {
+  for (int32_t i = i0; i < i1; ++i) {
+    const uint32_t f = fl[i];
+    const float lo = (f & kTensile) != 0 ? coh : liquid;
+    P[i] = (f & kPowder) != 0 ? 0.0f : k * std::clamp(rho[i] - r0, lo, pmax);
+  }
+}
+
 using PassFn = void (*)(ParticleStore&, const PairBand&, const float*, const float*,
                         uint8_t*, const Constants&);
 
@@ -263,11 +274,7 @@ void ParticleSolver::pressurize(const ParticleTeam& team, const ParticleStore& p
   const uint8_t* age = p.age.data();
   const bool young = s.anyYoung;
   team.runChunks(n, [=](int32_t, int32_t i0, int32_t i1) {
-    for (int32_t i = i0; i < i1; ++i) {
-      const uint32_t f = fl[i];
-      const float lo = (f & kTensile) != 0 ? coh : liquid;
-      P[i] = (f & kPowder) != 0 ? 0.0f : k * std::clamp(rho[i] - r0, lo, pmax);
-    }
+    pressureRange(fl, rho, P, k, r0, coh, liquid, pmax, i0, i1);
     std::fill(support + i0, support + i1, uint8_t(0));
     if (young) {
       // How far each particle has come from a newcomer (0) to an ordinary particle (1).

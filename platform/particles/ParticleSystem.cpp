@@ -23,6 +23,102 @@ constexpr float kMoveLimit = 1.5f;
 
 bool finite(float v) { return std::isfinite(v); }
 
+// The hot loops of the step are plain functions of their numbers: inside a lambda, a captured
+// number is a member of the closure, and every store through a float pointer could change it,
+// so the compiler would load it again on every iteration.
+
+// Gravity and the speed limit over particles [i0, i1), and the kinds and groups seen there.
+void gravityRange(float* __restrict vx, float* __restrict vy, const uint32_t* __restrict fl,
+                  const uint32_t* __restrict gr, float gx, float gy, float vmax, int32_t i0,
+                  int32_t i1, uint32_t& any, uint32_t& all, uint32_t& solid) {
+  const float vmax2 = vmax * vmax;
+  uint32_t a = 0, b = ~0u, c = 0;
+  for (int32_t i = i0; i < i1; ++i) {
+    float ux = vx[i] + gx, uy = vy[i] + gy;
+    const float s2 = ux * ux + uy * uy;
+    if (s2 > vmax2) {
+      const float k = vmax / std::sqrt(s2);
+      ux *= k;
+      uy *= k;
+    }
+    vx[i] = ux;
+    vy[i] = uy;
+    a |= fl[i];
+    b &= fl[i];
+    c |= gr[i];
+  }
+  any = a;
+  all = b;
+  solid = c;
+}
+
+// The move of particles [i0, i1) with their final velocities.
+struct MoveArgs {
+  float* x;
+  float* y;
+  float* vx;
+  float* vy;
+  const float* ox;
+  const float* oy;
+  float dt, vmax, reach;
+};
+
+void moveRange(const MoveArgs a, uint32_t i0, uint32_t i1) {
+  float* __restrict x = a.x;
+  float* __restrict y = a.y;
+  float* __restrict vx = a.vx;
+  float* __restrict vy = a.vy;
+  const float* __restrict ox = a.ox;
+  const float* __restrict oy = a.oy;
+  const float dt = a.dt, vmax = a.vmax, vmax2 = vmax * vmax, reach2 = a.reach * a.reach;
+  for (uint32_t i = i0; i < i1; ++i) {
+    float ux = vx[i], uy = vy[i];
+    const float s2 = ux * ux + uy * uy;
+    if (!(s2 <= vmax2)) {
+      // Over the limit, or not a number at all (then the particle stops).
+      const float k = s2 > vmax2 && finite(s2) ? vmax / std::sqrt(s2) : 0.0f;
+      ux = finite(ux) ? ux * k : 0.0f;
+      uy = finite(uy) ? uy * k : 0.0f;
+    }
+    vx[i] = ux;
+    vy[i] = uy;
+    const float px = x[i], py = y[i];
+    float nx = px + ux * dt, ny = py + uy * dt;
+    // However the step's passes pushed it, a particle ends within reach of the cell it was
+    // sorted into, so that the fixture sweeps (which look that far) still find it.
+    const float mx = nx - ox[i], my = ny - oy[i], m2 = mx * mx + my * my;
+    if (m2 > reach2) {
+      const float k = std::sqrt(reach2 / m2);
+      nx = ox[i] + mx * k;
+      ny = oy[i] + my * k;
+    }
+    if (!(std::fabs(nx) <= kReach) || !(std::fabs(ny) <= kReach)) {
+      // At the edge of the world: the particle stops there.
+      nx = px;
+      ny = py;
+      vx[i] = vy[i] = 0.0f;
+    }
+    x[i] = nx;
+    y[i] = ny;
+  }
+}
+
+// Least and greatest x and y of particles [i0, i1) (minima and maxima are exact in any order).
+void boundsRange(const float* __restrict x, const float* __restrict y, uint32_t i0, uint32_t i1,
+                 float& x0, float& y0, float& x1, float& y1) {
+  float a = INFINITY, b = INFINITY, c = -INFINITY, e = -INFINITY;
+  for (uint32_t i = i0; i < i1; ++i) {
+    a = std::min(a, x[i]);
+    c = std::max(c, x[i]);
+    b = std::min(b, y[i]);
+    e = std::max(e, y[i]);
+  }
+  x0 = a;
+  y0 = b;
+  x1 = c;
+  y1 = e;
+}
+
 uint64_t hashBytes(uint64_t h, const void* data, size_t len) {
   const auto* b = static_cast<const unsigned char*>(data);
   for (size_t i = 0; i < len; ++i) {
@@ -203,7 +299,6 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   if (n == 0) return;
   const float d = 2.0f * radius_;
   const float vmax = tuning_.maxSpeed * d / dt;
-  const float vmax2 = vmax * vmax;
 
   // Gravity and the speed limit; note which kinds and groups take part this step (in fixed
   // chunks, combined in order: OR and AND come out the same in any order anyway).
@@ -217,23 +312,9 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
     const uint32_t* fl = store_.flags.data();
     const uint32_t* gr = store_.group.data();
     uint8_t* age = store_.age.data();
-    // (By value: a store through vx could otherwise alias the captured numbers.)
     team_.runChunks(n, [=, this](int32_t c, int32_t i0, int32_t i1) {
       uint32_t any = 0, all = ~0u, solid = 0;
-      for (int32_t i = i0; i < i1; ++i) {
-        float ux = vx[i] + gx, uy = vy[i] + gy;
-        const float s2 = ux * ux + uy * uy;
-        if (s2 > vmax2) {
-          const float k = vmax / std::sqrt(s2);
-          ux *= k;
-          uy *= k;
-        }
-        vx[i] = ux;
-        vy[i] = uy;
-        any |= fl[i];
-        all &= fl[i];
-        solid |= gr[i];
-      }
+      gravityRange(vx, vy, fl, gr, gx, gy, vmax, i0, i1, any, all, solid);
       if (young)
         for (int32_t i = i0; i < i1; ++i) age[i] = uint8_t(age[i] + uint8_t(age[i] < ParticleStore::kMatureAge));
       chunkFlags_[size_t(c)] = {any, all, solid};
@@ -307,53 +388,12 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   float* vy = store_.vy.data();
   const float* ox = store_.ox.data();
   const float* oy = store_.oy.data();
-  const float reach2 = kMoveLimit * kMoveLimit * d * d;
-  const auto move = [=](uint32_t i0, uint32_t i1) {
-    for (uint32_t i = i0; i < i1; ++i) {
-      float ux = vx[i], uy = vy[i];
-      const float s2 = ux * ux + uy * uy;
-      if (!(s2 <= vmax2)) {
-        // Over the limit, or not a number at all (then the particle stops).
-        const float k = s2 > vmax2 && finite(s2) ? vmax / std::sqrt(s2) : 0.0f;
-        ux = finite(ux) ? ux * k : 0.0f;
-        uy = finite(uy) ? uy * k : 0.0f;
-      }
-      vx[i] = ux;
-      vy[i] = uy;
-      const float px = x[i], py = y[i];
-      float nx = px + ux * dt, ny = py + uy * dt;
-      // However the step's passes pushed it, a particle ends within reach of the cell it was
-      // sorted into, so that the fixture sweeps (which look that far) still find it.
-      const float mx = nx - ox[i], my = ny - oy[i], m2 = mx * mx + my * my;
-      if (m2 > reach2) {
-        const float k = std::sqrt(reach2 / m2);
-        nx = ox[i] + mx * k;
-        ny = oy[i] + my * k;
-      }
-      if (!(std::fabs(nx) <= kReach) || !(std::fabs(ny) <= kReach)) {
-        // At the edge of the world: the particle stops there.
-        nx = px;
-        ny = py;
-        vx[i] = vy[i] = 0.0f;
-      }
-      x[i] = nx;
-      y[i] = ny;
-    }
-  };
-  // The bounds of where the particles ended (minima and maxima are exact in any order): the
-  // next step's grid, and deletions that miss them all, need no pass of their own.
-  const auto bounds = [=](uint32_t i0, uint32_t i1, ChunkFlags& out) {
-    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (uint32_t i = i0; i < i1; ++i) {
-      x0 = std::min(x0, x[i]);
-      x1 = std::max(x1, x[i]);
-      y0 = std::min(y0, y[i]);
-      y1 = std::max(y1, y[i]);
-    }
-    out.x0 = x0;
-    out.y0 = y0;
-    out.x1 = x1;
-    out.y1 = y1;
+  const MoveArgs ma{x, y, vx, vy, ox, oy, dt, vmax, kMoveLimit * d};
+  const auto move = [ma](uint32_t i0, uint32_t i1) { moveRange(ma, i0, i1); };
+  // The bounds of where the particles ended: the next step's grid, and deletions that miss
+  // them all, need no pass of their own.
+  const auto bounds = [x, y](uint32_t i0, uint32_t i1, ChunkFlags& out) {
+    boundsRange(x, y, i0, i1, out.x0, out.y0, out.x1, out.y1);
   };
   const bool collide = world != nullptr && bodies_.childCount() > 0;
   bounds_ = {INFINITY, INFINITY, -INFINITY, -INFINITY};
