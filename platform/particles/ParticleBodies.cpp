@@ -71,6 +71,7 @@ void ParticleBodies::clear() {
   children_.clear();
   chains_.clear();
   for (Band& b : bands_) {
+    contactRoom_ = std::max({contactRoom_, b.contacts.capacity(), b.dynamicContacts.capacity(), b.hits.capacity()});
     b.contacts.clear();
     b.dynamicContacts.clear();
     b.hits.clear();
@@ -82,6 +83,14 @@ void ParticleBodies::gather(b2World& world, const ParticleGrid& grid, float marg
   clear();
   if (bands_.size() < size_t(ParticleGrid::kMaxBands)) bands_.resize(size_t(ParticleGrid::kMaxBands));
   bandCount_ = grid.bandCount();
+  // Every band in use gets the room the fullest band has needed so far (bands shift with the
+  // liquid; one that had to grow would otherwise allocate again and again).
+  for (int32_t b = 0; b < bandCount_; ++b) {
+    Band& band = bands_[size_t(b)];
+    band.contacts.reserve(contactRoom_);
+    band.dynamicContacts.reserve(contactRoom_);
+    band.hits.reserve(contactRoom_);
+  }
   b2AABB box;
   box.lowerBound.Set(grid.minX() - margin, grid.minY() - margin);
   box.upperBound.Set(grid.maxX() + margin, grid.maxY() + margin);

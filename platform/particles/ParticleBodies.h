@@ -112,6 +112,7 @@ class ParticleBodies {
   std::vector<Child> children_;
   std::vector<Band> bands_;
   std::vector<const b2Fixture*> chains_;
+  size_t contactRoom_ = 0;  // the most contacts of one kind any band has held
   int32_t bandCount_ = 0;
   int32_t contactCount_ = 0;
 };

@@ -103,11 +103,19 @@ void ParticleGrid::build(const ParticleTeam& team, ParticleStore& p, float cellS
     ch.lo = lo;
     ch.hi = hi;
     const size_t range = size_t(hi - lo) + 1;
+    if (ch.count.size() < chunkRoom_) {
+      ch.count.resize(chunkRoom_);
+      ch.cursor.resize(chunkRoom_);
+    }
     ensure(ch.count, range);
     ensure(ch.cursor, range);
     std::fill_n(ch.count.begin(), range, 0u);
     for (uint32_t i = ch.first; i < ch.end; ++i) ++ch.count[key[i] - lo];
   });
+
+  // Every chunk gets the room the widest chunk has needed so far (the chunk that holds new
+  // particles changes as the count grows).
+  for (int32_t c = 0; c < nc; ++c) chunkRoom_ = std::max(chunkRoom_, chunks_[size_t(c)].count.size());
 
   // The counts per cell, block by block, and the starts: each block's own running sum after
   // the totals of the blocks before it.

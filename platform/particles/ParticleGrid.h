@@ -99,6 +99,7 @@ class ParticleGrid {
   std::vector<uint32_t> start_;
   std::vector<uint32_t> blockSum_;
   std::vector<Chunk> chunks_;
+  size_t chunkRoom_ = 0;  // the widest range of cells any chunk has needed
   std::vector<GridBand> bands_;
   int32_t cols_ = 0, rows_ = 0;
   float minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0, invCell_ = 1;

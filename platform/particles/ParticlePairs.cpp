@@ -9,7 +9,10 @@ namespace tess {
 
 void ParticlePairs::Band::grow(size_t needed) {
   size_t cap = std::max<size_t>(needed, other.size() * 2);
-  cap = std::max<size_t>(cap, 1024);
+  resize(std::max<size_t>(cap, 1024));
+}
+
+void ParticlePairs::Band::resize(size_t cap) {
   other.resize(cap);
   self.resize(cap);
   w.resize(cap);
@@ -37,9 +40,20 @@ void ParticlePairs::find(const ParticleTeam& team, const ParticleStore& p, const
   if (density_.size() < size_t(n)) density_.resize(size_t(n));
   bandCount_ = grid.bandCount();
   if (bands_.size() < size_t(bandCount_)) bands_.resize(size_t(ParticleGrid::kMaxBands));
+  // Every band in use gets the room the largest band has needed so far: bands shift with the
+  // liquid, and a band that had to grow would otherwise allocate again and again.
+  for (int32_t b = 0; b < bandCount_; ++b) {
+    Band& band = bands_[size_t(b)];
+    if (band.other.size() < pairRoom_) band.resize(pairRoom_);
+    if (band.row.size() < rowRoom_) band.row.resize(rowRoom_);
+  }
   grid.forBandsApart(team, [&](int32_t b) { findBand(p, grid, b, diameter); });
   uint32_t total = 0;
-  for (int32_t b = 0; b < bandCount_; ++b) total += bands_[size_t(b)].count;
+  for (int32_t b = 0; b < bandCount_; ++b) {
+    total += bands_[size_t(b)].count;
+    pairRoom_ = std::max(pairRoom_, bands_[size_t(b)].other.size());
+    rowRoom_ = std::max(rowRoom_, bands_[size_t(b)].row.size());
+  }
   count_ = int32_t(total);
 }
 
@@ -92,12 +106,17 @@ void ParticlePairs::findBand(const ParticleStore& p, const ParticleGrid& grid, i
         b0 = rs[cols + std::max(cx - 1, 0)];
         b1 = rs[cols + std::min(cx + 2, cols)];
       }
-      // Room for every candidate, plus the entries that packed stores may write past them.
-      const size_t worst = size_t(np) + size_t(s1 - s0) * ((aEnd - s0) + (b1 - b0)) + 8;
-      if (worst > band.other.size()) band.grow(worst);
       uint32_t* oth = band.other.data();
       uint32_t* self = band.self.data();
       for (uint32_t i = s0; i < s1; ++i) {
+        // Room for every candidate of this particle, plus the entries that packed stores may
+        // write past them.
+        const size_t worst = size_t(np) + size_t(aEnd - i) + size_t(b1 - b0) + 8;
+        if (worst > band.other.size()) {
+          band.grow(worst);
+          oth = band.other.data();
+          self = band.self.data();
+        }
         row[i] = np;
         const float xi = x[i], yi = y[i];
         // Own cell and the next one, then the three cells below: the partners closer than a

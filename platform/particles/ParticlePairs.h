@@ -58,11 +58,13 @@ class ParticlePairs {
     std::vector<float> w, nx, ny;
     uint32_t first = 0, end = 0, count = 0;
     void grow(size_t needed);
+    void resize(size_t cap);
   };
   void findBand(const ParticleStore& p, const ParticleGrid& grid, int32_t b, float diameter);
 
   std::vector<Band> bands_;
   std::vector<float> density_;
+  size_t pairRoom_ = 0, rowRoom_ = 0;  // the most any band has needed
   int32_t bandCount_ = 0;
   int32_t count_ = 0;
 };
