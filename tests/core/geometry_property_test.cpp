@@ -1,10 +1,14 @@
 // A property check of the ear clipping over a few thousand random simple outlines: at most
 // m - 2 triangles, each turning the same way as the outline (screen-counterclockwise), and
-// together covering exactly the outline's area.
+// together covering exactly the outline's area. The triangles themselves are pinned by a hash
+// of every coordinate's bits, taken from the plain ear scan before its search was sped up: a
+// faster search must pick exactly the same ears.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/Random.h"
@@ -43,17 +47,40 @@ PointList randomStar(Random& rnd, int m) {
   return p;
 }
 
+/// FNV-1a over the bits of every real of a list, then its length, continuing from h.
+uint64_t hashBits(const PointList& list, uint64_t h) {
+  const auto mix = [&h](uint64_t v) {
+    for (int k = 0; k < 8; ++k) {
+      h ^= (v >> (8 * k)) & 0xff;
+      h *= 1099511628211ULL;
+    }
+  };
+  for (double d : list) {
+    uint64_t b;
+    std::memcpy(&b, &d, sizeof b);
+    mix(b);
+  }
+  h ^= list.size();
+  h *= 1099511628211ULL;
+  return h;
+}
+
+/// The hash of the 3000 triangulations below as the plain ear scan gave them.
+constexpr uint64_t kTrianglesHash = 0x19753e3e763ac6caULL;
+
 TEST(GeometryProperty, RandomSimpleOutlinesTriangulateIntoTheirArea) {
   Random shapes, clip;
   shapes.seed(2026);
   clip.seed(7);
   int checked = 0;
+  uint64_t hash = 1469598103934665603ULL;
   for (int trial = 0; trial < 3000; ++trial) {
     int m = 3 + int(shapes.integer(197));
     PointList poly = randomStar(shapes, m);
     double a2 = signedArea2(poly);
     ASSERT_FALSE(polygon_is_clockwise(poly)) << "trial " << trial;
     PointList tris = polygon_to_triangles(poly, clip);
+    hash = hashBits(tris, hash);
     ASSERT_EQ(tris.size() % 6, 0u);
     size_t count = tris.size() / 6;
     ASSERT_LE(count, size_t(m - 2)) << "trial " << trial;
@@ -69,6 +96,7 @@ TEST(GeometryProperty, RandomSimpleOutlinesTriangulateIntoTheirArea) {
     ++checked;
   }
   EXPECT_EQ(checked, 3000);
+  EXPECT_EQ(hash, kTrianglesHash) << std::hex << "triangles changed: hash " << hash;
 }
 
 }  // namespace
