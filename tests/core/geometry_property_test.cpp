@@ -101,3 +101,101 @@ TEST(GeometryProperty, RandomSimpleOutlinesTriangulateIntoTheirArea) {
 
 }  // namespace
 }  // namespace tess
+
+namespace tess {
+namespace {
+
+/// Random points on a coarse grid: outlines that cross themselves, repeat points and run
+/// along lines, where the ear search meets every degenerate case.
+PointList gridScatter(Random& rnd, int m) {
+  PointList p;
+  for (int i = 0; i < m; ++i) {
+    p.push_back(double(rnd.integer(12)) * 25);
+    p.push_back(double(rnd.integer(12)) * 25);
+  }
+  return p;
+}
+
+/// A square with k points on each side (flat corners), turned by a random angle.
+PointList turnedSquare(Random& rnd) {
+  const int k = 1 + int(rnd.integer(6));
+  const double a = rnd.real(2 * 3.141592653589793), c = std::cos(a), s = std::sin(a);
+  PointList p;
+  const auto put = [&](double x, double y) {
+    p.push_back(500 + c * x - s * y);
+    p.push_back(500 + s * x + c * y);
+  };
+  for (int i = 0; i < k; ++i) put(0, 100.0 * i);
+  for (int i = 0; i < k; ++i) put(100.0 * i, 100.0 * k);
+  for (int i = 0; i < k; ++i) put(100.0 * k, 100.0 * (k - i));
+  for (int i = 0; i < k; ++i) put(100.0 * (k - i), 0);
+  return p;
+}
+
+/// A comb with 1 to 6 teeth, its edges split every 10 to 100 pixels (long straight runs of
+/// points, as the terrain code fills long edges), turned by a random angle: the points of a
+/// run then lie on their line only to within rounding.
+PointList turnedComb(Random& rnd) {
+  const int teeth = 1 + int(rnd.integer(5));
+  const double w = 40 + rnd.real(60), h = 50 + rnd.real(200);
+  PointList corners{0, 0};
+  double x = 0;
+  for (int t = 0; t < teeth; ++t) {
+    corners.insert(corners.end(), {x, -h, x + w, -h, x + w, -h * 0.3});
+    x += 2 * w;
+    corners.insert(corners.end(), {x, -h * 0.3});
+  }
+  corners.insert(corners.end(), {x, -h, x + w, -h, x + w, 0});
+  const double step = 10 + rnd.real(90);
+  const double a = rnd.real(2 * 3.141592653589793), c = std::cos(a), s = std::sin(a);
+  PointList p;
+  const int m = pointList_count(corners);
+  for (int i = 0; i < m; ++i) {
+    const int j = (i + 1) % m;
+    const double dx = corners[size_t(2 * j)] - corners[size_t(2 * i)], dy = corners[size_t(2 * j + 1)] - corners[size_t(2 * i + 1)];
+    const int parts = std::max(1, int(std::hypot(dx, dy) / step));
+    for (int k = 0; k < parts; ++k) {
+      const double px = corners[size_t(2 * i)] + dx * k / parts, py = corners[size_t(2 * i + 1)] + dy * k / parts;
+      p.push_back(300 + c * px - s * py);
+      p.push_back(300 + s * px + c * py);
+    }
+  }
+  return p;
+}
+
+// The quick ear search must answer exactly as the plain scan on any outline, simple or not:
+// the same draws then give bit-identical triangles.
+TEST(GeometryProperty, QuickEarSearchGivesThePlainScansTriangles) {
+  Random shapes;
+  shapes.seed(99);
+  for (int trial = 0; trial < 2000; ++trial) {
+    PointList poly;
+    switch (trial % 5) {
+      case 0: poly = gridScatter(shapes, 3 + int(shapes.integer(40))); break;
+      case 1: poly = turnedSquare(shapes); break;
+      case 4: poly = turnedComb(shapes); break;
+      case 2: poly = randomStar(shapes, 3 + int(shapes.integer(300))); break;
+      default: {
+        // A star run the wrong way round: no corner is an ear for long.
+        poly = randomStar(shapes, 3 + int(shapes.integer(60)));
+        pointList_reverse(poly);
+      }
+    }
+    const uint64_t seed = shapes.next();
+    Random a, b;
+    a.seed(seed);
+    b.seed(seed);
+    ASSERT_EQ(polygon_to_triangles(poly, a), polygon_to_triangles_plain(poly, b)) << "trial " << trial;
+  }
+  // A few outlines of the largest size the game triangulates.
+  for (int big = 0; big < 3; ++big) {
+    PointList poly = randomStar(shapes, 2999);
+    Random a, b;
+    a.seed(uint64_t(big));
+    b.seed(uint64_t(big));
+    ASSERT_EQ(polygon_to_triangles(poly, a), polygon_to_triangles_plain(poly, b)) << "big " << big;
+  }
+}
+
+}  // namespace
+}  // namespace tess
