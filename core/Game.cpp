@@ -1,7 +1,11 @@
 #include "core/Game.h"
 
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/core/Log.h"
 
 #include "core/Physics.h"
 
@@ -36,6 +40,31 @@ Vec2 Game::pointerWorld() const {
 
 void Game::playClick(int priority) { engine_.audio().play(click_, priority); }
 
+void Game::playSound(const std::string& file, int priority) {
+  auto it = sounds_.find(file);
+  if (it == sounds_.end()) it = sounds_.emplace(file, engine_.audio().load(engine_.assetPath(file))).first;
+  engine_.audio().play(it->second, priority);
+  ++soundsPlayed_[file];
+}
+
+ShaderId Game::effectShader(const std::string& file) {
+  if (auto it = shaders_.find(file); it != shaders_.end()) return it->second;
+  std::ifstream in(engine_.assetPath("shaders/" + file));
+  std::stringstream source;
+  source << in.rdbuf();
+  ShaderId id = kNone;
+  if (in && !source.str().empty()) id = engine_.renderer().createShader("", source.str());
+  else debugLog("no shader " + file);
+  shaders_.emplace(file, id);
+  return id;
+}
+
+void Game::composite(Renderer& r) {
+  FrameComposite c{&r};
+  notices_.raise(engine_.world(), c);
+  if (!c.drawn && state_.graphics != 0) EngineClient::composite(r);
+}
+
 void Game::stepPhysics() {
   if (stepper_) stepper_->stepPhysics();
 }
@@ -64,6 +93,10 @@ void Game::dumpState(nlohmann::json& out) {
     if (auto v = settings_.file().readString(Settings::kSection, name)) file[name] = *v;
   }
   out["settings_file"] = file;
+  // The sounds the game played by name, beside the platform's count of all of them.
+  nlohmann::json played = nlohmann::json::object();
+  for (const auto& [name, n] : soundsPlayed_) played[name] = n;
+  if (out.contains("audio") && out["audio"].is_object()) out["audio"]["played"] = played;
   // Sections the later systems fill; present from the start so readers can rely on them.
   out["panel"] = nullptr;
   out["liquid"] = {{"count", 0}};

@@ -3,6 +3,7 @@
 // notices, steps physics and liquid after the end phase, and adds the
 // game's state to the runner's dump.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,14 @@ class Game : public EngineClient {
 
   /// Plays the click sound at a priority.
   void playClick(int priority);
+  /// Plays a sound of the assets folder at a priority; each file is loaded once.
+  void playSound(const std::string& file, int priority);
+  /// How often each sound went through playSound, by file (for the dump).
+  const std::map<std::string, int>& soundsPlayed() const { return soundsPlayed_; }
+
+  /// A screen shader of the assets' shaders folder (fragment stage only), compiled once for the
+  /// life of the game; kNone when it does not compile.
+  ShaderId effectShader(const std::string& file);
 
   /// The panel column's cached image must be drawn again (widgets call this when their look changes).
   void invalidatePanelImage() { panelImageDirty_ = true; }
@@ -54,6 +63,9 @@ class Game : public EngineClient {
   // EngineClient
   void stepPhysics() override;
   void stepLiquid() override;
+  /// The final composite: the scene's screen effects put the frame on the screen (the notice
+  /// FrameComposite); without effects the frame goes up as it is, unless `graphics` is 0.
+  void composite(Renderer& r) override;
   void dumpState(nlohmann::json& out) override;
   std::string overlayStats() override;
 
@@ -66,6 +78,9 @@ class Game : public EngineClient {
   Settings settings_;
   Notices notices_;
   SoundId click_ = -1;
+  std::map<std::string, SoundId> sounds_;
+  std::map<std::string, int> soundsPlayed_;
+  std::map<std::string, ShaderId> shaders_;
   bool panelImageDirty_ = true;
   FrameStepper* stepper_ = nullptr;
   std::vector<std::pair<std::string, std::function<void(nlohmann::json&)>>> dumpSections_;

@@ -17,6 +17,7 @@
 namespace tess {
 
 class World;
+class Renderer;
 
 // --- the notices ------------------------------------------------------------------------------
 
@@ -61,6 +62,13 @@ struct SimulationStopped {};
 /// the panels open on `guiLayer`.
 struct SandboxOpened {
   int32_t guiLayer = 0;
+};
+
+/// The frame is to be put on the screen (the final composite, in logical display pixels): the
+/// screen effects draw it and set `drawn`; when nobody does, the frame goes up as it is.
+struct FrameComposite {
+  Renderer* renderer = nullptr;
+  bool drawn = false;
 };
 
 /// Asks which element class a tap in the world places now (the current panel's answer).

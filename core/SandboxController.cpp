@@ -13,6 +13,8 @@ namespace tess {
 namespace {
 
 constexpr const char* kTerrainClass = "map_terrain";
+/// The developer's test bomb the Enter key drops (a class of the terrain layer, known by name).
+constexpr const char* kDebugBombClass = "map_debug_bomb";
 constexpr int kFallbackTexture = 74;
 const Color kHeadsUpColor = Color::rgb(0xF2F5F7);
 
@@ -92,6 +94,11 @@ bool logic_sandboxController::placementAllowed() {
 
 void logic_sandboxController::onBegin() {
   GameObject::onBegin();
+  // The developer key: a test bomb at the pointer on the controller's own layer.
+  if (engine().input().keyReleased(Key::Enter)) {
+    const Vec2 p = game().pointerWorld();
+    world().createByClass(engine().registry().find(kDebugBombClass), p.x, p.y, layer);
+  }
   if (placementAllowed()) placeElement();
 }
 

@@ -6,6 +6,8 @@
 #include "terrain/edge/EdgePanel.h"
 #include "terrain/edge/EdgeShape.h"
 #include "terrain/element/MapTerrain.h"
+#include "terrain/explosion/DebugBomb.h"
+#include "terrain/explosion/Explosion.h"
 #include "terrain/tool/TerrainCreator.h"
 #include "terrain/tool/TerrainPanels.h"
 #include "terrain/tool/TerrainWidgets.h"
@@ -18,6 +20,8 @@ void registerTerrainClasses(ClassRegistry& r) {
   r.add<logic_terrainCreator, GameObject>("logic_terrainCreator");
   r.add<logic_cut, GameObject>("logic_cut");
   r.add<logic_edgeShape, GameObject>("logic_edgeShape");
+  r.add<misc_explosion, GameObject>("misc_explosion");
+  r.add<map_debug_bomb, map>("map_debug_bomb");
   r.add<gui_layer_element_terrain_edge, gui_layer>("gui_layer_element_terrain_edge");
 
   // The drawing tool's panels and their widgets; the dynamic panel's shared widgets are the
