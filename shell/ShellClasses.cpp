@@ -5,12 +5,15 @@
 #include "platform/scene/ClassRegistry.h"
 #include "shell/Ads.h"
 #include "shell/Benchmark.h"
+#include "shell/ApplicationSurface.h"
 #include "shell/EditButtons.h"
 #include "shell/LinkButtons.h"
 #include "shell/ModeButtons.h"
+#include "shell/SandboxBackground.h"
 #include "shell/SettingButtons.h"
 #include "shell/ViewController.h"
 #include "shell/WorldSettings.h"
+#include "terrain/explosion/ExplosionNotices.h"
 #include "ui/GuiSurface.h"
 #include "ui/PanelRegistry.h"
 #include "ui/UiClasses.h"
@@ -59,6 +62,8 @@ void registerShellClasses(ClassRegistry& r) {
   r.add<gui_layer_element_worldsettings_bSave, gui_button>("gui_layer_element_worldsettings_bSave");
   r.add<logic_ads, GameObject>("logic_ads");
   r.add<logic_benchmark, GameObject>("logic_benchmark");
+  r.add<logic_applicationSurface, GameObject>("logic_applicationSurface");
+  r.add<logic_sandboxBackground, GameObject>("logic_sandboxBackground");
   // Last of all: element panels that no folder provides yet get a title-and-back panel.
   registerPanelPlaceholders(r);
 }
@@ -77,6 +82,16 @@ void registerShellNotices(Notices& n) {
     }
   });
   n.on<ViewLayoutChanged>([](World& w, ViewLayoutChanged&) { applyViewLayout(w); });
+  // The screen effects: explosions start shockwaves, and the effects put each frame on the screen.
+  n.on<ShockwaveRequested>([](World& w, ShockwaveRequested& s) {
+    if (auto* fx = w.first<logic_applicationSurface>()) s.slot = fx->shockwave_start(s.x, s.y, s.deadTime);
+  });
+  n.on<FrameComposite>([](World& w, FrameComposite& c) {
+    auto* fx = w.first<logic_applicationSurface>();
+    if (!fx || !c.renderer) return;
+    fx->composite(*c.renderer);
+    c.drawn = true;
+  });
 }
 
 void createSandboxShell(Engine& e) {
@@ -113,6 +128,12 @@ void createAppServices(Engine& e) {
   // Once per application start: both live on across scene changes.
   if (!w.first<logic_ads>()) w.create<logic_ads>(0, 0, inst);
   if (!w.first<logic_benchmark>()) w.create<logic_benchmark>(0, 0, inst);
+}
+
+void createScreenEffects(Engine& e) {
+  LayerId inst = e.layerId("Instances");
+  e.world().create<logic_applicationSurface>(0, 0, inst == kNone ? 0 : inst);
+  if (e.layer(kBackgroundLayer)) e.world().create<logic_sandboxBackground>(0, 0, inst == kNone ? 0 : inst);
 }
 
 void createMainMenuCommands(Engine& e) {

@@ -152,6 +152,7 @@ void buildMainMenu(Engine& e) {
   w.create<gui_general_bWaterMax>(1000, 580, inst);
   w.create<logic_handyButtons>(0, 0, inst);
   createMainMenuCommands(e);
+  createScreenEffects(e);
 
   auto* card = w.create<misc_decoration>(800, 780, alert);
   card->sprite = e.images().find("spr_alert");

@@ -9,6 +9,7 @@
 #include "liquid/Rain.h"
 #include "liquid/Water.h"
 #include "logic/Mover.h"
+#include "shell/SandboxBackground.h"
 #include "shell/ShellClasses.h"
 #include "terrain/cut/CutTool.h"
 #include "terrain/edge/EdgeShape.h"
@@ -17,7 +18,8 @@
 namespace tess {
 
 void buildSandbox(Engine& e) {
-  LayerId bg = e.addLayer("Background", 100);
+  // The backdrop's layer: the screen effects draw it through the background shader.
+  LayerId bg = e.addLayer(kBackgroundLayer, 100);
   LayerId inst = e.addLayer("Instances", 0);
   e.addLayer("Instances_Gui", -10);
 
@@ -58,6 +60,7 @@ void buildSandbox(Engine& e) {
   w.create<logic_cut>(0, 0, inst);
   w.create<logic_edgeShape>(0, 0, inst);
   createSandboxShell(e);
+  createScreenEffects(e);
 }
 
 }  // namespace tess
