@@ -1,6 +1,8 @@
 #include "items/ItemClasses.h"
 
 #include "items/Item.h"
+#include "items/ItemBomb.h"
+#include "items/ItemBombPanel.h"
 #include "items/ItemButton.h"
 #include "items/ItemCreator.h"
 #include "items/ItemCreatorPanel.h"
@@ -59,6 +61,19 @@ void registerItemClasses(ClassRegistry& r) {
   r.add<gui_layer_element_item_utils_creator_sAngSpd, gui_slider>("gui_layer_element_item_utils_creator_sAngSpd");
   r.add<gui_layer_element_item_utils_creator_sSpd, gui_slider>("gui_layer_element_item_utils_creator_sSpd");
   r.add<gui_layer_element_item_utils_creator_sDir, gui_slider>("gui_layer_element_item_utils_creator_sDir");
+
+  // The bomb and its panel.
+  r.add<map_item_utils_bomb, map_item>("map_item_utils_bomb");
+  r.add<gui_layer_element_item_utils_bomb, gui_layer>("gui_layer_element_item_utils_bomb");
+  r.add<gui_layer_element_item_utils_bomb_rWater, gui_checkBox>("gui_layer_element_item_utils_bomb_rWater");
+  r.add<gui_layer_element_item_utils_bomb_rKiller, gui_checkBox>("gui_layer_element_item_utils_bomb_rKiller");
+  r.add<gui_layer_element_item_utils_bomb_rColl, gui_checkBox>("gui_layer_element_item_utils_bomb_rColl");
+  r.add<gui_layer_element_item_utils_bomb_rImEx, gui_checkBox>("gui_layer_element_item_utils_bomb_rImEx");
+  r.add<gui_layer_element_item_utils_bomb_sTimer, gui_slider>("gui_layer_element_item_utils_bomb_sTimer");
+  r.add<gui_layer_element_item_utils_bomb_sRadius, gui_slider>("gui_layer_element_item_utils_bomb_sRadius");
+  r.add<gui_layer_element_item_utils_bomb_sNumber, gui_slider>("gui_layer_element_item_utils_bomb_sNumber");
+  r.add<gui_layer_element_item_utils_bomb_gColor, gui_colorGrid>("gui_layer_element_item_utils_bomb_gColor");
+  r.add<gui_layer_element_item_utils_bomb_bColor, gui_colorButton>("gui_layer_element_item_utils_bomb_bColor");
 }
 
 }  // namespace tess

@@ -40,6 +40,8 @@ constexpr Vec2 kBob6[] = {{21, -65}, {23, -54}, {-18, -65}, {-11, -79}, {12, -76
 // The engine, nose to the right: the body and, behind it, the nozzle.
 constexpr Vec2 kEngineBody[] = {{-64, -30}, {78, -30}, {92, -16}, {92, 16}, {78, 30}, {-64, 30}};
 constexpr Vec2 kEngineNozzle[] = {{-94, -32}, {-64, -18}, {-64, 18}, {-94, 32}};
+// The bomb's fuse cap: a short block on the ball's upper right, along the 45-degree diagonal.
+constexpr Vec2 kBombCap[] = {{33.9f, -21.2f}, {25.5f, -12.7f}, {12.7f, -25.5f}, {21.2f, -33.9f}};
 // clang-format on
 
 constexpr std::span<const Vec2> kEnginePieces[] = {kEngineBody, kEngineNozzle};
@@ -69,6 +71,8 @@ constexpr std::array<ItemKind, kItemKindCount> kKinds = {{
 std::span<const ItemKind> itemKinds() { return kKinds; }
 
 std::span<const std::span<const Vec2>> engineShape() { return kEnginePieces; }
+
+BombShape bombShape() { return BombShape{32, kBombCap}; }
 
 const ItemKind* itemKind(std::string_view cls) {
   for (const ItemKind& k : kKinds)

@@ -35,6 +35,14 @@ enum ItemKindIndex : int {
 /// right (the way it pushes) and the nozzle flaring out behind it. Its image is drawn from it.
 std::span<const std::span<const Vec2>> engineShape();
 
+/// The bomb's collision shape about its body origin: a ball and, at its upper right, the cap its
+/// fuse comes out of (a convex polygon). Its image is drawn from it.
+struct BombShape {
+  float radius;                ///< the ball
+  std::span<const Vec2> cap;   ///< the fuse cap
+};
+BombShape bombShape();
+
 /// The eight rigid item kinds in grid order.
 std::span<const ItemKind> itemKinds();
 /// The kind of an item class, or nullptr for any other class name.

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "assets/gen/ArtOutput.h"
+#include "assets/gen/Bomb.h"
 #include "assets/gen/Categories.h"
 #include "assets/gen/Hand.h"
 #include "assets/gen/HelpLiquid.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   tess::artgen::drawWidgets(out);
   tess::artgen::drawItems(out);
   tess::artgen::drawUtilityItems(out);
+  tess::artgen::drawBomb(out);
   tess::artgen::drawItemPanelArt(out);
   tess::artgen::drawMenuArt(out);
   tess::artgen::drawLiquidArt(out);
