@@ -35,10 +35,13 @@ void buildSandbox(Engine& e) {
   panel.port = Rect{float(kDisplayW - kPanelPortW), 0, float(kPanelPortW), float(kDisplayH)};
   panel.view = Rect{float(kSandboxWidth - kPanelViewW), 0, float(kPanelViewW), float(kDisplayH)};
 
-  auto* back = e.world().create<misc_decoration>(0, 0, bg);
+  // The backdrop reaches a little past the world's edges, so the shake of an explosion at the
+  // edge of the world shows more backdrop rather than the bare screen.
+  constexpr float kBackdropMargin = 32;
+  auto* back = e.world().create<misc_decoration>(-kBackdropMargin, -kBackdropMargin, bg);
   back->sprite = e.images().find("spr_world_bg");
-  back->xscale = float(kSandboxWidth) / float(kDisplayW);
-  back->yscale = float(kSandboxHeight) / float(kDisplayH);
+  back->xscale = (float(kSandboxWidth) + 2 * kBackdropMargin) / float(kDisplayW);
+  back->yscale = (float(kSandboxHeight) + 2 * kBackdropMargin) / float(kDisplayH);
 
   // The physics world first: everything after it may make bodies. The mover's path sheet and the
   // joint preview draw before every element, so the elements stay in sight on top of them; the

@@ -1,6 +1,7 @@
 #pragma once
 // A renderer for tests that draws through the null backend and records the primitives and texts
 // drawn, with the colour and destination of each, so tests can check what a frame showed.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct DrawnItem {
   int camera = -1;        ///< index of the camera being drawn (-1 outside camera drawing)
   std::string text;
   TargetId target;        ///< the target a "target" item drew
+  TargetId into;          ///< the render target drawn into (none when drawn to a camera or the screen)
+  ShaderId shader = kNone;  ///< the program selected when it was drawn
+  bool composite = false;   ///< drawn in the final composite
 };
 
 class RecordingRenderer final : public Renderer {
@@ -26,12 +30,22 @@ class RecordingRenderer final : public Renderer {
   RecordingRenderer(ImageStore& images, Fonts& fonts) : inner_(makeNullRenderer(images, fonts)) {}
 
   std::vector<DrawnItem> items;
+  /// Every uniform set, in order: program, name and values.
+  struct UniformSet {
+    ShaderId shader;
+    std::string name;
+    std::vector<float> values;
+  };
+  std::vector<UniformSet> uniforms;
+  /// Render targets cleared, in order, with the colour.
+  std::vector<std::pair<TargetId, Color>> clears;
   /// Camera port x of each camera, so recordings know which camera a setCamera meant.
   float port0X = 0, port1X = 1200;
 
   /// Items accumulate until the test clears them.
   void beginFrame(int w, int h) override {
     camera_ = -1;
+    shader_ = kNone;
     inner_->beginFrame(w, h);
   }
   void endFrame() override { inner_->endFrame(); }
@@ -46,6 +60,7 @@ class RecordingRenderer final : public Renderer {
   int targetHeight(TargetId t) const override { return inner_->targetHeight(t); }
   void dropAllTargets() override { inner_->dropAllTargets(); }
   void setTarget(TargetId t) override {
+    if (targetDepth_ < 8) targetStack_[size_t(targetDepth_)] = t;
     ++targetDepth_;
     inner_->setTarget(t);
   }
@@ -53,17 +68,26 @@ class RecordingRenderer final : public Renderer {
     if (targetDepth_ > 0) --targetDepth_;
     inner_->resetTarget();
   }
-  void clear(Color c) override { inner_->clear(c); }
+  void clear(Color c) override {
+    clears.emplace_back(currentTarget(), c);
+    inner_->clear(c);
+  }
   void setCamera(const Rect& view, const Rect& port) override {
     camera_ = port.x == port0X ? 0 : 1;
+    composite_ = false;
+    targetDepth_ = 0;
     inner_->setCamera(view, port);
   }
   void setOverlay() override {
     camera_ = -1;
+    composite_ = false;
+    targetDepth_ = 0;
     inner_->setOverlay();
   }
   void setComposite() override {
     camera_ = -1;
+    composite_ = true;
+    targetDepth_ = 0;
     inner_->setComposite();
   }
   void setColor(Color c) override { inner_->setColor(c); }
@@ -121,8 +145,13 @@ class RecordingRenderer final : public Renderer {
     inner_->drawSpriteBatch(img, frame, xy, tints, count, scale);
   }
   ShaderId createShader(const std::string& v, const std::string& f) override { return inner_->createShader(v, f); }
-  void setShader(ShaderId s) override { inner_->setShader(s); }
+  /// The program is recorded as asked for, also when the inner backend does not know its id.
+  void setShader(ShaderId s) override {
+    shader_ = s;
+    inner_->setShader(s);
+  }
   void setUniform(ShaderId s, const std::string& name, const float* values, int count) override {
+    if (values && count > 0) uniforms.push_back(UniformSet{s, name, std::vector<float>(values, values + count)});
     inner_->setUniform(s, name, values, count);
   }
   std::vector<uint8_t> readPixels(int& w, int& h) override { return inner_->readPixels(w, h); }
@@ -148,10 +177,19 @@ class RecordingRenderer final : public Renderer {
     d.size = size;
     d.color = inner_->color();
     d.inTarget = targetDepth_ > 0;
+    d.into = currentTarget();
+    d.shader = shader_;
+    d.composite = composite_;
     d.camera = camera_;
     items.push_back(d);
   }
+  TargetId currentTarget() const {
+    return targetDepth_ > 0 && targetDepth_ <= 8 ? targetStack_[size_t(targetDepth_ - 1)] : TargetId{};
+  }
   std::unique_ptr<Renderer> inner_;
+  std::array<TargetId, 8> targetStack_{};
+  ShaderId shader_ = kNone;
+  bool composite_ = false;
   int targetDepth_ = 0;
   int camera_ = -1;
 };
