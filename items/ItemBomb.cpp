@@ -155,7 +155,7 @@ void map_item_utils_bomb::loadPanel() {
   map_item::loadPanel();
   gui_layer_element_item_utils_bomb* panel = bombPanel(world());
   if (!panel) return;
-  gui_slider* timer = panel->slider(panel->sTimer);
+  gui_slider* fuse = panel->slider(panel->sTimer);
   gui_slider* radius = panel->slider(panel->sRadius);
   gui_slider* number = panel->slider(panel->sNumber);
   gui_checkBox* water = panel->box(panel->rWater);
@@ -163,7 +163,7 @@ void map_item_utils_bomb::loadPanel() {
   gui_checkBox* contact = panel->box(panel->rColl);
   gui_checkBox* imEx = panel->box(panel->rImEx);
   gui_colorButton* colour = panel->colorButton();
-  if (timer) timer->slider_value = expTimer / R;
+  if (fuse) fuse->slider_value = expTimer / R;
   if (radius) radius->slider_value = expRad;
   if (water) water->checkBoxState = expWater;
   if (killer) killer->checkBoxState = expKiller;
@@ -172,8 +172,8 @@ void map_item_utils_bomb::loadPanel() {
   if (contact) contact->checkBoxState = expContact;
   if (imEx) imEx->checkBoxState = expImEx;
   if (colour) colour->isActive = expWater;
-  if (timer) timer->isActive = expContact ? 0 : 1;
-  for (gui_slider* s : {timer, radius, number})
+  if (fuse) fuse->isActive = expContact ? 0 : 1;
+  for (gui_slider* s : {fuse, radius, number})
     if (s) s->syncKnob();
   for (gui_checkBox* b : {water, killer, contact, imEx})
     if (b) b->syncImage();

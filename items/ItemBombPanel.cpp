@@ -7,34 +7,27 @@ namespace tess {
 namespace {
 
 // The check boxes in close rows at the top of the widget area, right of the centre line so that
-// their captions fit to their left; the sliders below them; the colour button at the bottom.
+// their captions fit to their left (as in the engine's panel); the sliders below them; the
+// colour button at the bottom.
 constexpr float kBoxColumnOffset = 60;
 constexpr float kFirstBoxY = 262, kBoxStep = 62;
 constexpr float kFirstSliderY = 540, kSliderStep = 88;
 constexpr float kColorY = 790;
 
-void setUp(gui_slider& s, double min, double max, double def, const char* text, int whole) {
-  s.slider_min = min;
-  s.slider_max = max;
-  s.slider_default = def;
-  s.slider_text = text;
-  s.roundValue = whole;
-}
-
 }  // namespace
 
 void gui_layer_element_item_utils_bomb_sTimer::onCreate() {
-  setUp(*this, 0.1, 10, 3, "Timer: ", 0);
+  defineSlider(0.1, 10, 3, "Timer: ");
   gui_slider::onCreate();
 }
 
 void gui_layer_element_item_utils_bomb_sRadius::onCreate() {
-  setUp(*this, 50, 1000, 300, "Radius: ", 0);
+  defineSlider(50, 1000, 300, "Radius: ");
   gui_slider::onCreate();
 }
 
 void gui_layer_element_item_utils_bomb_sNumber::onCreate() {
-  setUp(*this, 1, 5, 1, "Number of Explosions: ", 1);
+  defineSlider(1, 5, 1, "Number of Explosions: ", 1);
   gui_slider::onCreate();
 }
 

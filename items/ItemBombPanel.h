@@ -4,27 +4,12 @@
 // sliders for the fuse, the radius and the number of explosions (whole numbers), and the colour
 // picker of the liquid ball. The colour button is active only while "Water" is ticked, and the
 // fuse slider only while "Contact Expl." is not.
+#include "items/ItemCheckBox.h"
 #include "liquid/ColorPicker.h"
-#include "ui/CheckBox.h"
 #include "ui/Panel.h"
 #include "ui/Slider.h"
 
 namespace tess {
-
-/// A check box of the bomb panel with its caption and starting state; `Refreshes` makes a tap
-/// run the panel's rule of which widgets are active.
-template <const char* Caption, int Ticked, bool Refreshes>
-class gui_bombCheckBox : public gui_checkBox {
- public:
-  void onCreate() override {
-    checkBox_text = Caption;
-    gui_checkBox::onCreate();
-    checkBoxState = Ticked;
-    syncImage();
-    checkBox_text_enable = 1;
-  }
-  bool refreshesPanel() const override { return Refreshes; }
-};
 
 inline constexpr char kBombWaterText[] = "Water";
 inline constexpr char kBombKillerText[] = "Destruction";
@@ -32,13 +17,13 @@ inline constexpr char kBombContactText[] = "Contact Expl.";
 inline constexpr char kBombImExText[] = "Im/ Explosion";
 
 /// "Water", off: release a ball of liquid.
-using gui_layer_element_item_utils_bomb_rWater = gui_bombCheckBox<kBombWaterText, 0, true>;
+using gui_layer_element_item_utils_bomb_rWater = gui_captionCheckBox<kBombWaterText, true>;
 /// "Destruction", on: carve craters.
-using gui_layer_element_item_utils_bomb_rKiller = gui_bombCheckBox<kBombKillerText, 1, false>;
+using gui_layer_element_item_utils_bomb_rKiller = gui_tickedCheckBox<kBombKillerText, false>;
 /// "Contact Expl.", off: go off on contact instead of by the fuse.
-using gui_layer_element_item_utils_bomb_rColl = gui_bombCheckBox<kBombContactText, 0, true>;
+using gui_layer_element_item_utils_bomb_rColl = gui_captionCheckBox<kBombContactText, true>;
 /// "Im/ Explosion", on: push (on) or pull (off).
-using gui_layer_element_item_utils_bomb_rImEx = gui_bombCheckBox<kBombImExText, 1, false>;
+using gui_layer_element_item_utils_bomb_rImEx = gui_tickedCheckBox<kBombImExText, false>;
 
 /// "Timer: " 0.1 to 10 seconds, default 3.
 class gui_layer_element_item_utils_bomb_sTimer : public gui_slider {

@@ -30,4 +30,15 @@ class gui_captionCheckBox : public gui_itemCheckBox {
   bool refreshesPanel() const override { return Refreshes; }
 };
 
+/// The same, starting ticked.
+template <const char* Caption, bool Refreshes>
+class gui_tickedCheckBox : public gui_captionCheckBox<Caption, Refreshes> {
+ public:
+  void onCreate() override {
+    gui_captionCheckBox<Caption, Refreshes>::onCreate();
+    this->checkBoxState = 1;
+    this->syncImage();
+  }
+};
+
 }  // namespace tess

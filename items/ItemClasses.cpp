@@ -65,10 +65,10 @@ void registerItemClasses(ClassRegistry& r) {
   // The bomb and its panel.
   r.add<map_item_utils_bomb, map_item>("map_item_utils_bomb");
   r.add<gui_layer_element_item_utils_bomb, gui_layer>("gui_layer_element_item_utils_bomb");
-  r.add<gui_layer_element_item_utils_bomb_rWater, gui_checkBox>("gui_layer_element_item_utils_bomb_rWater");
-  r.add<gui_layer_element_item_utils_bomb_rKiller, gui_checkBox>("gui_layer_element_item_utils_bomb_rKiller");
-  r.add<gui_layer_element_item_utils_bomb_rColl, gui_checkBox>("gui_layer_element_item_utils_bomb_rColl");
-  r.add<gui_layer_element_item_utils_bomb_rImEx, gui_checkBox>("gui_layer_element_item_utils_bomb_rImEx");
+  r.add<gui_layer_element_item_utils_bomb_rWater, gui_itemCheckBox>("gui_layer_element_item_utils_bomb_rWater");
+  r.add<gui_layer_element_item_utils_bomb_rKiller, gui_itemCheckBox>("gui_layer_element_item_utils_bomb_rKiller");
+  r.add<gui_layer_element_item_utils_bomb_rColl, gui_itemCheckBox>("gui_layer_element_item_utils_bomb_rColl");
+  r.add<gui_layer_element_item_utils_bomb_rImEx, gui_itemCheckBox>("gui_layer_element_item_utils_bomb_rImEx");
   r.add<gui_layer_element_item_utils_bomb_sTimer, gui_slider>("gui_layer_element_item_utils_bomb_sTimer");
   r.add<gui_layer_element_item_utils_bomb_sRadius, gui_slider>("gui_layer_element_item_utils_bomb_sRadius");
   r.add<gui_layer_element_item_utils_bomb_sNumber, gui_slider>("gui_layer_element_item_utils_bomb_sNumber");

@@ -44,13 +44,13 @@ void logic_applicationSurface::onDestroy() {
   shockWaveSurf = worldSurf = kNone;
 }
 
-int logic_applicationSurface::shockwave_start(float x, float y, int deadTime) {
+int logic_applicationSurface::shockwave_start(float cx, float cy, int deadTime) {
   for (int i = 0; i < SHOCKWAVE_COUNT; ++i) {
     if (sWaveIndex[size_t(i)] != 0) continue;
     // The clock is left as it is: a slot's first wave starts at 1, later ones at 0.
     sWaveIndex[size_t(i)] = 1;
-    sWaveX[size_t(i)] = x;
-    sWaveY[size_t(i)] = y;
+    sWaveX[size_t(i)] = cx;
+    sWaveY[size_t(i)] = cy;
     sWaveDeadTime[size_t(i)] = counter + deadTime;
     return i;
   }

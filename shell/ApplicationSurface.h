@@ -39,9 +39,9 @@ class logic_applicationSurface : public GameObject {
   void onMain() override;
   void dump(nlohmann::json& out) const override;
 
-  /// Starts a ring centred at (x, y), world units from camera 0's view origin, freed `deadTime`
+  /// Starts a ring centred at (cx, cy), world units from camera 0's view origin, freed `deadTime`
   /// frames on: the slot taken, or -1 when all four are busy (nothing changes then).
-  int shockwave_start(float x, float y, int deadTime);
+  int shockwave_start(float cx, float cy, int deadTime);
   /// Puts the frame on the screen (logical display pixels) through the effects.
   void composite(Renderer& r);
 };

@@ -30,7 +30,7 @@ class misc_explosion : public GameObject {
   void onCreate() override;
   void onDestroy() override;
   void onMain() override;
-  void onTimer(int index) override;
+  void onTimer(int which) override;
   void dump(nlohmann::json& out) const override;
 
   /// Goes off: shockwave, sound, blast circle, lifetime, the push on items, line terrain erased.

@@ -133,11 +133,17 @@ TEST_F(Bomb, ABombTakesWhatThePanelShowsAndGivesItBackWhenFocused) {
   EXPECT_EQ(a->expImEx, 0);
   EXPECT_EQ(a->expColorIndex, 7);
   EXPECT_EQ(a->exp_i, 0);
-  // Another bomb with other values; focusing the first again loads its values into the panel.
-  hold(p->box(p->rWater));
+  // A second bomb takes the focus; while focused it follows the panel, the first keeps its values.
   map_item_utils_bomb* b = placeBomb(800, 500);
   ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->priv_event_storeOnFocus, 0);
+  hold(p->box(p->rWater));
+  drag(p->slider(p->sNumber), 2);
   EXPECT_EQ(b->expWater, 0);
+  EXPECT_EQ(b->expNumber, 2);
+  EXPECT_EQ(a->expWater, 1);
+  EXPECT_EQ(a->expNumber, 4);
+  // Focusing the first again loads its values into the panel.
   run("tapw 400 500\nframes 2");
   ASSERT_EQ(a->priv_event_storeOnFocus, 1);
   p = panel();
@@ -154,6 +160,8 @@ TEST_F(Bomb, TheFuseGoesOffOnRunningFrameFloorOfItsFramesPlusTwo) {
     double seconds;
     int frame;
   } cases[] = {{0.1, 8}, {3, 182}};
+  // A floor for the bomb to rest on through the longest fuse.
+  ASSERT_NE(makeTerrain(600, 450), nullptr);
   openBombPanel();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seconds);
@@ -168,7 +176,8 @@ TEST_F(Bomb, TheFuseGoesOffOnRunningFrameFloorOfItsFramesPlusTwo) {
     startStop();
     run("frames 2");
     world().destroy(b);
-    run("frames 1");
+    run("frames 12");
+    newExplosions();
   }
 }
 
@@ -198,6 +207,7 @@ TEST_F(Bomb, AContactBombWaitsForAnyElementHoweverLongTheRun) {
     EXPECT_EQ(newExplosions(), 0);
     // Let fall, it goes off as it touches.
     physics().setGravityScale(b->body, 1);
+    physics().setLinearVelocity(b->body, Vec2{0, 1});  // awake again
     EXPECT_GT(framesUntilGone(b, 200), 0);
     EXPECT_EQ(newExplosions(), 1);
     startStop();
@@ -213,8 +223,10 @@ TEST_F(Bomb, ATimedBombNearAnExplodingOneGoesOffSeventeenMainPhasesLater) {
   map_item_utils_bomb* first = makeBomb(500, 400, 30, 300);
   map_item_utils_bomb* near = makeBomb(600, 400, 35, 100);   // 5 frames left when the first goes
   map_item_utils_bomb* far = makeBomb(900, 400, 100, 100);   // 400 away: out of the chain
-  map_item_utils_bomb* contact = makeBomb(450, 400, 35, 100);
+  // A contact bomb in the chain's reach, held still so that no blast pushes it into anything.
+  map_item_utils_bomb* contact = makeBomb(500, 300, 35, 100);
   contact->expContact = 1;
+  physics().setType(contact->body, BodyType::Static);
   startStop();
   const int firstFrame = framesUntilGone(first, 100);
   ASSERT_EQ(firstFrame, 32);
