@@ -9,6 +9,7 @@
 #include "platform/app/GlWindow.h"
 #include "platform/core/Log.h"
 #include "platform/render/Fonts.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/ImageStore.h"
 
@@ -308,6 +309,25 @@ std::string readShader(const std::string& name) {
 }
 
 }  // namespace
+
+// The effect shaders are written for Android's GLSL ES 3.00 as well: a desktop context that
+// accepts "#version 300 es" (ES 3 compatibility) compiles them as the phone would.
+TEST_F(GlRendererTest, TheGamesEffectShadersCompileAsGlslEs300Too) {
+  if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility") && epoxy_gl_version() < 43)
+    GTEST_SKIP() << "this context takes no GLSL ES shaders";
+  for (const char* name : {"shd_smooth_rgb.frag", "shd_wave.frag", "shd_shockwave.frag"}) {
+    std::string error;
+    std::unique_ptr<GlProgram> p = GlProgram::build("", readShader(name), true, error);
+    EXPECT_NE(p, nullptr) << name << ": " << error;
+  }
+  // The check can fail: GLSL 3.30 turns an int into a float by itself, GLSL ES does not.
+  const std::string desktopOnly =
+      "in vec2 v_uv; uniform sampler2D u_tex; out vec4 o_color;\n"
+      "void main() { float k = 1; o_color = texture(u_tex, v_uv) * k; }\n";
+  std::string error;
+  EXPECT_NE(GlProgram::build("", desktopOnly, false, error), nullptr) << error;
+  EXPECT_EQ(GlProgram::build("", desktopOnly, true, error), nullptr);
+}
 
 TEST_F(GlRendererTest, TheGamesEffectShadersCompileAndTheShockwaveBendsTheFrame) {
   for (const char* name : {"shd_smooth_rgb.frag", "shd_wave.frag"}) {
