@@ -184,6 +184,7 @@ class SearchGrid {
     const double w = std::max(x1 - x0, 1e-9), h = std::max(y1 - y0, 1e-9);
     cell_ = std::sqrt(w * h / std::max(1.0, n / 2.0));
     cell_ = std::max({cell_, w / 2048, h / 2048});  // a thin outline gets no huge grid
+    perCell_ = 1 / cell_;
     ox_ = x0;
     oy_ = y0;
     gx_ = std::clamp(int(w / cell_) + 1, 1, 2048);
@@ -272,8 +273,15 @@ class SearchGrid {
   }
 
  private:
-  int column(double x) const { return std::clamp(int(std::floor((x - ox_) / cell_)), 0, gx_ - 1); }
-  int row(double y) const { return std::clamp(int(std::floor((y - oy_) / cell_)), 0, gy_ - 1); }
+  // The cell of a coordinate, clamped into the grid. Below 0 or past the end it is the first or
+  // last cell, so truncation serves for flooring.
+  static int clampCell(double t, int count) {
+    if (!(t > 0)) return 0;
+    if (!(t < double(count))) return count - 1;
+    return int(t);
+  }
+  int column(double x) const { return clampCell((x - ox_) * perCell_, gx_); }
+  int row(double y) const { return clampCell((y - oy_) * perCell_, gy_); }
 
   // Calls f(cell) for every cell holding a point within pad of the segment (row by row: the
   // stretch of the segment whose y comes within pad of the row, widened by pad); true as soon
@@ -302,7 +310,7 @@ class SearchGrid {
     return false;
   }
 
-  double ox_ = 0, oy_ = 0, cell_ = 1, pad_ = 0;
+  double ox_ = 0, oy_ = 0, cell_ = 1, perCell_ = 1, pad_ = 0;
   int gx_ = 1, gy_ = 1, built_ = 0;
   std::vector<int> cornerHead_, link_, back_, cellOf_;
   std::vector<int> packedStart_, fill_, laterHead_;
