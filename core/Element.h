@@ -72,6 +72,8 @@ class map : public GameObject {
   virtual void loadPanel() {}
   /// The physics world reports, after the step, that this element's body touched another's.
   virtual void onContact(map& /*other*/) {}
+  /// The same for a body of the scene that belongs to no element (line terrain, a blast circle).
+  virtual void onContactScenery(Entity& /*other*/) {}
 
   // --- hooks ---------------------------------------------------------------------------
   void onCreate() override;

@@ -36,6 +36,13 @@ void logic_physics::deliverContacts() {
     Handle ha = Handle::unpack(c.ownerA), hb = Handle::unpack(c.ownerB);
     map* a = w.get<map>(ha);
     map* b = w.get<map>(hb);
+    if ((a == nullptr) != (b == nullptr)) {
+      // An element and a body of the scene that is no element.
+      map* element = a ? a : b;
+      Entity* other = w.get(a ? hb : ha);
+      if (other && other->active() && element->active()) element->onContactScenery(*other);
+      continue;
+    }
     if (!a || !b || !a->active() || !b->active()) continue;
     a->onContact(*b);
     // The first hook may have removed either element.

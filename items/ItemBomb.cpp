@@ -8,6 +8,7 @@
 #include "items/ItemShapes.h"
 #include "liquid/LiquidOps.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "terrain/edge/EdgeShape.h"
 #include "terrain/explosion/Explosion.h"
 
 namespace tess {
@@ -72,8 +73,14 @@ void map_item_utils_bomb::onMain() {
 
 void map_item_utils_bomb::onContact(map& other) {
   map_item::onContact(other);
-  // Any element's body sets a contact bomb off: terrain, items, other bombs.
+  // Any element's body sets a contact bomb off: terrain, items, other bombs ...
   if (expContact == 1 && alive() && active()) explode();
+}
+
+void map_item_utils_bomb::onContactScenery(Entity& other) {
+  map_item::onContactScenery(other);
+  // ... and line terrain, but not the circle of a blast going off nearby.
+  if (expContact == 1 && other.is<logic_edgeShape>() && alive() && active()) explode();
 }
 
 void map_item_utils_bomb::explode() {

@@ -25,6 +25,7 @@ class map_item_utils_bomb : public map_item {
   void onCreate() override;
   void onMain() override;
   void onContact(map& other) override;
+  void onContactScenery(Entity& other) override;
   void onDraw(int camera) override;
   void applyPanel() override;
   void loadPanel() override;

@@ -12,6 +12,7 @@
 #include "items/PhysicsObject.h"
 #include "liquid/Water.h"
 #include "support/SandboxFixture.h"
+#include "terrain/edge/EdgeShape.h"
 #include "terrain/explosion/Explosion.h"
 #include "ui/Slider.h"
 
@@ -181,30 +182,40 @@ TEST_F(Bomb, TheFuseGoesOffOnRunningFrameFloorOfItsFramesPlusTwo) {
   }
 }
 
-TEST_F(Bomb, AContactBombWaitsForAnyElementHoweverLongTheRun) {
+TEST_F(Bomb, AContactBombWaitsForAnythingSolidHoweverLongTheRun) {
+  enum Ground { kTerrain, kItem, kLine };
   struct Case {
     const char* name;
-    bool onItem;
-  } cases[] = {{"terrain", false}, {"a rigid item", true}};
+    Ground ground;
+  } cases[] = {{"terrain", kTerrain}, {"a rigid item", kItem}, {"line terrain", kLine}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     map* ground = nullptr;
-    if (c.onItem) {
+    logic_edgeShape* lines = edgeShape(world());
+    if (c.ground == kItem) {
       auto* box = world().create<map_item_box2D_box3>(600, 700, runner->engine().layerId("Instances"));
       box->var_isConsisting = 1;
       ground = box;
-    } else {
+    } else if (c.ground == kTerrain) {
       ground = makeTerrain(600, 800);
+      ASSERT_NE(ground, nullptr);
+    } else {
+      ASSERT_NE(lines, nullptr);
+      ASSERT_TRUE(lines->addSegment(450, 800, 750, 800));
     }
-    ASSERT_NE(ground, nullptr);
     map_item_utils_bomb* b = makeBomb(600, 200, 6, 100);
     b->expContact = 1;
     startStop();
-    if (c.onItem) physics().setGravityScale(ground->body, 0);
-    // Floating in the air it never goes off, long past the longest fuse.
-    run("frames 700");
+    if (ground && c.ground == kItem) physics().setGravityScale(ground->body, 0);
+    // Floating in the air it never goes off, long past the longest fuse, nor when a blast's
+    // circle reaches it without its push.
+    run("frames 650");
+    physics().setLinearVelocity(b->body, Vec2{0, 0.01f});  // awake, as a bomb in play is
+    create_explosion(world(), 1000, 300, "Instances", 250, 0, 1);  // its circle covers the bomb
+    run("frames 1");
+    EXPECT_EQ(newExplosions(), 1);
+    run("frames 50");
     EXPECT_TRUE(physics().active(b->body));
-    EXPECT_EQ(newExplosions(), 0);
     // Let fall, it goes off as it touches.
     physics().setGravityScale(b->body, 1);
     physics().setLinearVelocity(b->body, Vec2{0, 1});  // awake again
@@ -213,7 +224,8 @@ TEST_F(Bomb, AContactBombWaitsForAnyElementHoweverLongTheRun) {
     startStop();
     run("frames 2\nanswer no\nframes 2");
     world().destroy(b);
-    world().destroy(ground);
+    if (ground) world().destroy(ground);
+    if (lines) lines->eraseNear(450, 800, 50);
     run("frames 12");
     newExplosions();
   }
