@@ -166,6 +166,7 @@ class SearchGrid {
   struct Edge {
     double x0, y0, x1, y1;
     int i, j;
+    int id;    // one per edge listed, whatever the cells it is listed in
     int next;  // the next later edge of the cell (later edges only)
   };
 
@@ -217,11 +218,14 @@ class SearchGrid {
     }
     for (size_t c = 0; c < cells; ++c) packedStart_[c + 1] += packedStart_[c];
     packed_.resize(size_t(packedStart_[cells]));
+    edges_ = n;
+    seen_.assign(size_t(n) * 2 + 16, 0);
+    query_ = 0;
     fill_.assign(packedStart_.begin(), packedStart_.end() - 1);
     v = first;
     for (int k = 0; k < n; ++k, v = o.next[size_t(v)]) {
       const int j = o.next[size_t(v)];
-      const Edge e{o.x[size_t(v)], o.y[size_t(v)], o.x[size_t(j)], o.y[size_t(j)], v, j, -1};
+      const Edge e{o.x[size_t(v)], o.y[size_t(v)], o.x[size_t(j)], o.y[size_t(j)], v, j, k, -1};
       cellsNear(e.x0, e.y0, e.x1, e.y1, [&](size_t cell) {
         packed_[size_t(fill_[cell]++)] = e;
         return false;
@@ -239,7 +243,8 @@ class SearchGrid {
   }
 
   void addEdge(const Outline& o, int i, int j) {
-    const Edge e{o.x[size_t(i)], o.y[size_t(i)], o.x[size_t(j)], o.y[size_t(j)], i, j, -1};
+    const Edge e{o.x[size_t(i)], o.y[size_t(i)], o.x[size_t(j)], o.y[size_t(j)], i, j, edges_++, -1};
+    if (size_t(edges_) > seen_.size()) seen_.resize(size_t(edges_) * 2, 0);
     cellsNear(e.x0, e.y0, e.x1, e.y1, [&](size_t c) {
       later_.push_back(e);
       later_.back().next = laterHead_[c];
@@ -259,15 +264,26 @@ class SearchGrid {
     return false;
   }
 
-  // Calls f(edge) for the edges listed in the cells the segment passes, current or not (the
-  // caller tells); an edge in several of them may come more than once. True as soon as f is.
+  // Calls f(edge) once for each edge listed in the cells the segment passes, current or not
+  // (the caller tells); true as soon as f is. An edge listed in several of those cells, as a
+  // long one running beside the segment is, is looked at the first time only.
   template <class F>
-  bool anyEdge(double ax, double ay, double cx, double cy, F&& f) const {
+  bool anyEdge(double ax, double ay, double cx, double cy, F&& f) {
+    if (++query_ == 0) {
+      std::fill(seen_.begin(), seen_.end(), 0);
+      query_ = 1;
+    }
+    const auto visit = [&](const Edge& e) {
+      uint32_t& mark = seen_[size_t(e.id)];
+      if (mark == query_) return false;
+      mark = query_;
+      return f(e);
+    };
     return cellsNear(ax, ay, cx, cy, [&](size_t c) {
       for (int k = packedStart_[c], end = packedStart_[c + 1]; k < end; ++k)
-        if (f(packed_[size_t(k)])) return true;
+        if (visit(packed_[size_t(k)])) return true;
       for (int k = laterHead_[c]; k >= 0; k = later_[size_t(k)].next)
-        if (f(later_[size_t(k)])) return true;
+        if (visit(later_[size_t(k)])) return true;
       return false;
     });
   }
@@ -315,6 +331,9 @@ class SearchGrid {
   std::vector<int> cornerHead_, link_, back_, cellOf_;
   std::vector<int> packedStart_, fill_, laterHead_;
   std::vector<Edge> packed_, later_;
+  std::vector<uint32_t> seen_;  // per edge id: the query that last looked at it
+  uint32_t query_ = 0;
+  int edges_ = 0;               // ids handed out since the grid was built
 };
 
 // --- the line index -------------------------------------------------------------------------
@@ -484,7 +503,7 @@ bool isEarPlain(const Outline& o, const Ear& e, int first) {
 // The quick test: the corners in the cells under the ear's box, then the edges in the cells
 // along its diagonal. Any corner in the box is in those cells, and any edge the diagonal meets
 // is listed in a cell the diagonal passes, so this is the plain test's answer.
-bool isEarQuick(const Outline& o, const SearchGrid& grid, const LineIndex& lines, const Ear& e, double pad) {
+bool isEarQuick(const Outline& o, SearchGrid& grid, const LineIndex& lines, const Ear& e, double pad) {
   if (!(o.cross(e.a, e.b, e.c) < 0)) return false;
   if (grid.anyCorner(e.minX, e.minY, e.maxX, e.maxY, [&](int i) { return cornerInEar(o, e, i); })) return false;
   const double ax = o.x[size_t(e.a)], ay = o.y[size_t(e.a)], cx = o.x[size_t(e.c)], cy = o.y[size_t(e.c)];
