@@ -1,6 +1,10 @@
 // Triangulating the largest outlines the game makes. A crater piece may keep up to 2999 points
 // (the tracing bound), and it is triangulated in the frame the crater is blown: a 3000-point
 // outline must take at most 4 ms, a quarter of a frame at 60 fps.
+//
+// Three kinds of outline: a lumpy blob and a lobed one, as long runs of drawn points and crater
+// arcs make them, and the property check's random star, whose 3000 points make it a ring of
+// needles 250 times as long as they are wide, the worst case for any search by position.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -37,6 +41,25 @@ tess::PointList lobedOutline(int n) {
   return p;
 }
 
+/// A lumpy blob of n points about (2000, 1200), its radius a few random waves and a little
+/// jitter, about 8 pixels between points: the shape of a large worn terrain.
+tess::PointList blobOutline(int n, tess::Random& random) {
+  double amp[5], phase[5];
+  for (int k = 0; k < 5; ++k) {
+    amp[k] = random.range(20, 120);
+    phase[k] = random.real(2 * M_PI);
+  }
+  tess::PointList p;
+  for (int i = 0; i < n; ++i) {
+    const double a = -2 * M_PI * i / n;
+    double r = 3800 + random.range(-3, 3);
+    for (int k = 0; k < 5; ++k) r += amp[k] * std::sin((k + 2) * a + phase[k]);
+    p.push_back(4000 + r * std::cos(a));
+    p.push_back(4000 + r * std::sin(a));
+  }
+  return p;
+}
+
 template <class Make>
 void run(benchmark::State& st, Make make) {
   tess::Random random;
@@ -52,12 +75,14 @@ void run(benchmark::State& st, Make make) {
 }
 
 void BM_TriangulateStar(benchmark::State& st) { run(st, starOutline); }
+void BM_TriangulateBlob(benchmark::State& st) { run(st, blobOutline); }
 void BM_TriangulateLobes(benchmark::State& st) {
   run(st, [](int n, tess::Random&) { return lobedOutline(n); });
 }
 
 BENCHMARK(BM_TriangulateStar)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriangulateLobes)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriangulateBlob)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -69,15 +69,12 @@ class CountTree {
 // outline left (what a pick names) is its rank among the remaining corners.
 class Outline {
  public:
-  explicit Outline(const PointList& polygon) : n_(pointList_count(polygon)) {
+  explicit Outline(const PointList& polygon)
+      : n_(pointList_count(polygon)), xy_(polygon.begin(), polygon.begin() + 2 * std::ptrdiff_t(n_)) {
     const int m = n_;
-    x.resize(size_t(m));
-    y.resize(size_t(m));
     next.resize(size_t(m));
     prev.resize(size_t(m));
     for (int i = 0; i < m; ++i) {
-      x[size_t(i)] = polygon[size_t(2 * i)];
-      y[size_t(i)] = polygon[size_t(2 * i + 1)];
       next[size_t(i)] = (i + 1) % m;
       prev[size_t(i)] = (i + m - 1) % m;
     }
@@ -85,6 +82,11 @@ class Outline {
   }
 
   int size() const { return n_; }
+  /// Corners the outline started with.
+  int total() const { return int(xy_.size() / 2); }
+  /// Corner i's coordinates (kept side by side: a test reads both).
+  double X(int i) const { return xy_[2 * size_t(i)]; }
+  double Y(int i) const { return xy_[2 * size_t(i) + 1]; }
 
   // The corner at index k (0-based) of the outline left.
   int at(int k) const { return present_.find(k); }
@@ -98,15 +100,14 @@ class Outline {
 
   // Twice the signed area of the corner a, b, c; negative for a screen-counterclockwise turn.
   double cross(int a, int b, int c) const {
-    return (x[size_t(b)] - x[size_t(a)]) * (y[size_t(c)] - y[size_t(a)]) -
-           (y[size_t(b)] - y[size_t(a)]) * (x[size_t(c)] - x[size_t(a)]);
+    return (X(b) - X(a)) * (Y(c) - Y(a)) - (Y(b) - Y(a)) * (X(c) - X(a));
   }
 
-  std::vector<double> x, y;
   std::vector<int> next, prev;
 
  private:
   int n_;
+  std::vector<double> xy_;
   CountTree present_;
 };
 
@@ -174,13 +175,13 @@ class SearchGrid {
     const int n = o.size();
     built_ = n;
     pad_ = pad;
-    double x0 = o.x[size_t(first)], x1 = x0, y0 = o.y[size_t(first)], y1 = y0;
+    double x0 = o.X(first), x1 = x0, y0 = o.Y(first), y1 = y0;
     int v = first;
     for (int k = 0; k < n; ++k, v = o.next[size_t(v)]) {
-      x0 = std::min(x0, o.x[size_t(v)]);
-      x1 = std::max(x1, o.x[size_t(v)]);
-      y0 = std::min(y0, o.y[size_t(v)]);
-      y1 = std::max(y1, o.y[size_t(v)]);
+      x0 = std::min(x0, o.X(v));
+      x1 = std::max(x1, o.X(v));
+      y0 = std::min(y0, o.Y(v));
+      y1 = std::max(y1, o.Y(v));
     }
     const double w = std::max(x1 - x0, 1e-9), h = std::max(y1 - y0, 1e-9);
     cell_ = std::sqrt(w * h / std::max(1.0, n / 2.0));
@@ -194,7 +195,7 @@ class SearchGrid {
     cornerHead_.assign(cells, -1);
     laterHead_.assign(cells, -1);
     later_.clear();
-    const size_t m = o.x.size();
+    const size_t m = size_t(o.total());
     if (link_.size() != m) {
       link_.assign(m, -1);
       back_.assign(m, -1);
@@ -204,14 +205,14 @@ class SearchGrid {
     packedStart_.assign(cells + 1, 0);
     v = first;
     for (int k = 0; k < n; ++k, v = o.next[size_t(v)]) {
-      const int c = row(o.y[size_t(v)]) * gx_ + column(o.x[size_t(v)]);
+      const int c = row(o.Y(v)) * gx_ + column(o.X(v));
       cellOf_[size_t(v)] = c;
       back_[size_t(v)] = -1;
       link_[size_t(v)] = cornerHead_[size_t(c)];
       if (cornerHead_[size_t(c)] >= 0) back_[size_t(cornerHead_[size_t(c)])] = v;
       cornerHead_[size_t(c)] = v;
       const int j = o.next[size_t(v)];
-      cellsNear(o.x[size_t(v)], o.y[size_t(v)], o.x[size_t(j)], o.y[size_t(j)], [&](size_t cell) {
+      cellsNear(o.X(v), o.Y(v), o.X(j), o.Y(j), [&](size_t cell) {
         ++packedStart_[cell + 1];
         return false;
       });
@@ -225,7 +226,7 @@ class SearchGrid {
     v = first;
     for (int k = 0; k < n; ++k, v = o.next[size_t(v)]) {
       const int j = o.next[size_t(v)];
-      const Edge e{o.x[size_t(v)], o.y[size_t(v)], o.x[size_t(j)], o.y[size_t(j)], v, j, k, -1};
+      const Edge e{o.X(v), o.Y(v), o.X(j), o.Y(j), v, j, k, -1};
       cellsNear(e.x0, e.y0, e.x1, e.y1, [&](size_t cell) {
         packed_[size_t(fill_[cell]++)] = e;
         return false;
@@ -243,7 +244,7 @@ class SearchGrid {
   }
 
   void addEdge(const Outline& o, int i, int j) {
-    const Edge e{o.x[size_t(i)], o.y[size_t(i)], o.x[size_t(j)], o.y[size_t(j)], i, j, edges_++, -1};
+    const Edge e{o.X(i), o.Y(i), o.X(j), o.Y(j), i, j, edges_++, -1};
     if (size_t(edges_) > seen_.size()) seen_.resize(size_t(edges_) * 2, 0);
     cellsNear(e.x0, e.y0, e.x1, e.y1, [&](size_t c) {
       later_.push_back(e);
@@ -342,8 +343,8 @@ class SearchGrid {
 // the rounding of the coordinates, the crossing test divides rounding by rounding and may
 // report a crossing however far apart the two are; such an edge is found here wherever it is.
 // A line is its direction, a unit vector u turned into the upper half-turn, and its signed
-// distance ρ from the outline's centre. Edges are listed by a bucket of −u.x (which never
-// changes faster than the angle), with their ρ; a diagonal looks in its own bucket and the two
+// distance ρ from the outline's centre. Edges are listed by a bucket of the direction's diamond
+// angle (which never changes faster than the angle), with their ρ; a diagonal looks in its own bucket and the two
 // beside it (the same line may come out at either end of the half-turn, with ρ negated) for
 // edges whose ρ is close to its own. The bounds let through every edge whose ends both lie
 // within `near` of the diagonal's line. Edges too short to have a direction are kept aside and
@@ -351,13 +352,13 @@ class SearchGrid {
 class LineIndex {
  public:
   void build(const Outline& o, double near, double span) {
-    const int m = int(o.x.size());
-    double x0 = o.x[0], x1 = x0, y0 = o.y[0], y1 = y0;
+    const int m = o.total();
+    double x0 = o.X(0), x1 = x0, y0 = o.Y(0), y1 = y0;
     for (int i = 0; i < m; ++i) {
-      x0 = std::min(x0, o.x[size_t(i)]);
-      x1 = std::max(x1, o.x[size_t(i)]);
-      y0 = std::min(y0, o.y[size_t(i)]);
-      y1 = std::max(y1, o.y[size_t(i)]);
+      x0 = std::min(x0, o.X(i));
+      x1 = std::max(x1, o.X(i));
+      y0 = std::min(y0, o.Y(i));
+      y1 = std::max(y1, o.Y(i));
     }
     cx_ = (x0 + x1) / 2;
     cy_ = (y0 + y1) / 2;
@@ -377,7 +378,7 @@ class LineIndex {
 
   void add(const Outline& o, int i, int j) {
     Line l;
-    if (!lineOf(o.x[size_t(i)], o.y[size_t(i)], o.x[size_t(j)], o.y[size_t(j)], l)) {
+    if (!lineOf(o.X(i), o.Y(i), o.X(j), o.Y(j), l)) {
       tiny_.push_back(Entry{i, j, 0, -1});
       return;
     }
@@ -435,7 +436,10 @@ class LineIndex {
       dx = -dx;
       dy = -dy;
     }
-    l.bucket = std::clamp(int((1 - dx) / width_), 0, int(heads_.size()) - 1);
+    // The diamond angle: 0 to 2 over the half-turn, changing between half as fast and as fast as
+    // the angle, so lines of every direction spread evenly over the buckets.
+    const double turn = dx >= 0 ? dy / (dx + dy) : 2 - dy / (dy - dx);
+    l.bucket = std::clamp(int(turn / width_), 0, int(heads_.size()) - 1);
     l.rho = -(x0 - cx_) * dy + (y0 - cy_) * dx;
     return true;
   }
@@ -451,10 +455,10 @@ class LineIndex {
 // (negative cross). A point on the border counts as inside: an ear whose diagonal runs through
 // another outline point is no ear.
 bool insideEar(const Outline& o, int a, int b, int c, int i) {
-  const double px = o.x[size_t(i)], py = o.y[size_t(i)];
+  const double px = o.X(i), py = o.Y(i);
   const auto side = [&](int p, int q) {
-    return (o.x[size_t(q)] - o.x[size_t(p)]) * (py - o.y[size_t(p)]) -
-           (o.y[size_t(q)] - o.y[size_t(p)]) * (px - o.x[size_t(p)]);
+    return (o.X(q) - o.X(p)) * (py - o.Y(p)) -
+           (o.Y(q) - o.Y(p)) * (px - o.X(p));
   };
   return side(a, b) <= 0 && side(b, c) <= 0 && side(c, a) <= 0;
 }
@@ -469,15 +473,15 @@ Ear makeEar(const Outline& o, int a) {
   return Ear{a,
              b,
              c,
-             std::min({o.x[size_t(a)], o.x[size_t(b)], o.x[size_t(c)]}),
-             std::max({o.x[size_t(a)], o.x[size_t(b)], o.x[size_t(c)]}),
-             std::min({o.y[size_t(a)], o.y[size_t(b)], o.y[size_t(c)]}),
-             std::max({o.y[size_t(a)], o.y[size_t(b)], o.y[size_t(c)]})};
+             std::min({o.X(a), o.X(b), o.X(c)}),
+             std::max({o.X(a), o.X(b), o.X(c)}),
+             std::min({o.Y(a), o.Y(b), o.Y(c)}),
+             std::max({o.Y(a), o.Y(b), o.Y(c)})};
 }
 
 // Corner i lies in the ear; tested only inside the ear's box.
 bool cornerInEar(const Outline& o, const Ear& e, int i) {
-  const double xi = o.x[size_t(i)], yi = o.y[size_t(i)];
+  const double xi = o.X(i), yi = o.Y(i);
   if (xi < e.minX || xi > e.maxX || yi < e.minY || yi > e.maxY) return false;
   return i != e.a && i != e.b && i != e.c && insideEar(o, e.a, e.b, e.c, i);
 }
@@ -487,8 +491,8 @@ bool cornerInEar(const Outline& o, const Ear& e, int i) {
 bool edgeCrossesEar(const Outline& o, const Ear& e, int i) {
   const int j = o.next[size_t(i)];
   if (i == e.a || i == e.b || i == e.c || j == e.a || j == e.b || j == e.c) return false;
-  return lines_intersect(o.x[size_t(e.a)], o.y[size_t(e.a)], o.x[size_t(e.c)], o.y[size_t(e.c)], o.x[size_t(i)],
-                         o.y[size_t(i)], o.x[size_t(j)], o.y[size_t(j)], true) != 0;
+  return lines_intersect(o.X(e.a), o.Y(e.a), o.X(e.c), o.Y(e.c), o.X(i),
+                         o.Y(i), o.X(j), o.Y(j), true) != 0;
 }
 
 // The plain test: every corner and every edge of the outline left.
@@ -506,7 +510,7 @@ bool isEarPlain(const Outline& o, const Ear& e, int first) {
 bool isEarQuick(const Outline& o, SearchGrid& grid, const LineIndex& lines, const Ear& e, double pad) {
   if (!(o.cross(e.a, e.b, e.c) < 0)) return false;
   if (grid.anyCorner(e.minX, e.minY, e.maxX, e.maxY, [&](int i) { return cornerInEar(o, e, i); })) return false;
-  const double ax = o.x[size_t(e.a)], ay = o.y[size_t(e.a)], cx = o.x[size_t(e.c)], cy = o.y[size_t(e.c)];
+  const double ax = o.X(e.a), ay = o.Y(e.a), cx = o.X(e.c), cy = o.Y(e.c);
   const double dx = cx - ax, dy = cy - ay, len2 = dx * dx + dy * dy;
   // A diagonal too short to have a direction: the line index cannot answer for it.
   if (!lines.hasLine(dx, dy)) return isEarPlain(o, e, o.at(0));
@@ -529,8 +533,8 @@ bool isEarQuick(const Outline& o, SearchGrid& grid, const LineIndex& lines, cons
 // --- the passes -----------------------------------------------------------------------------
 
 void appendTriangle(PointList& out, const Outline& o, int a, int b, int c) {
-  out.insert(out.end(), {o.x[size_t(a)], o.y[size_t(a)], o.x[size_t(b)], o.y[size_t(b)], o.x[size_t(c)],
-                         o.y[size_t(c)]});
+  out.insert(out.end(), {o.X(a), o.Y(a), o.X(b), o.Y(b), o.X(c),
+                         o.Y(c)});
 }
 
 // No corner passed as an ear. Drop a corner on a straight line or a repeated point first (it
