@@ -16,10 +16,13 @@
 // The picks and the ear test decide the triangles; how an ear is tested only decides the time.
 // The plain test scans every corner and every edge of the outline left for every candidate, n²
 // work a triangulation. The quick test asks a grid for the corners under the ear's box and the
-// edges along its diagonal: those are all a corner or an edge can fail the ear by, so it gives
-// the plain test's answer with a handful of checks, and the same draws give the same triangles.
+// edges along its diagonal, and an index of lines for the edges that lie on the diagonal's line
+// (where the crossing test divides rounding by rounding): those are all a corner or an edge can
+// fail the ear by, so it gives the plain test's answer with a handful of checks, and the same
+// draws give the same triangles. A pick's index among the corners left is found in a counting
+// tree rather than by moving the corners up after each clip.
 //
-// Sections: the outline left · the search grid · the ear tests · the passes.
+// Sections: the outline left · the search grid · the line index · the ear tests · the passes.
 
 namespace tess {
 
