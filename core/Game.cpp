@@ -86,7 +86,8 @@ void Game::dumpState(nlohmann::json& out) {
   nlohmann::json st;
   state_.toJson(st);
   out["state"] = st;
-  // The settings file as stored, key by key (absent keys are absent).
+  // The settings file as the game holds it, key by key (absent keys are absent): as it was read
+  // at start-up, with every write since.
   nlohmann::json file = nlohmann::json::object();
   for (int k = 0; k < int(SettingKey::Count); ++k) {
     const char* name = Settings::name(SettingKey(k));

@@ -30,6 +30,7 @@ class Game : public EngineClient {
 
   Engine& engine() { return engine_; }
   SharedState& state() { return state_; }
+  Settings& settings() { return settings_; }
   const Settings& settings() const { return settings_; }
 
   /// The world point of the primary pointer through the camera under it (topmost camera first);

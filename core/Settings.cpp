@@ -37,7 +37,7 @@ double Settings::read(SettingKey k) const {
   return *v;
 }
 
-bool Settings::write(SettingKey k, double value) const { return file_.writeNumber(kSection, info(k).name, value); }
+bool Settings::write(SettingKey k, double value) { return file_.writeNumber(kSection, info(k).name, value); }
 
 int liquidThreads(double setting, int cores) {
   if (setting >= 1) return int(setting);

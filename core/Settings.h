@@ -1,7 +1,8 @@
 #pragma once
-// configs.ini, section "settings": the game's only persistent state. Each key has a default and
-// a valid range; a missing key, a value that is not a number, or one outside its range reads as
-// the default, and nothing is written back merely because a default was used.
+// configs.ini, section "settings": the game's only persistent state, read once at start-up and
+// written through at each change (see IniFile). Each key has a default and a valid range; a
+// missing key, a value that is not a number, or one outside its range reads as the default, and
+// nothing is written back merely because a default was used.
 #include <string>
 
 #include "platform/settings/IniFile.h"
@@ -15,8 +16,9 @@ class Settings {
   explicit Settings(const std::string& folder) : file_(folder + "configs.ini") {}
   /// The stored value, or the key's default.
   double read(SettingKey k) const;
-  /// Writes a value at once; false when the file could not be written (logged).
-  bool write(SettingKey k, double value) const;
+  /// Stores a value and writes the file at once; false when the file could not be written
+  /// (logged; the value is kept for this session all the same).
+  bool write(SettingKey k, double value);
   const IniFile& file() const { return file_; }
 
   static const char* name(SettingKey k);

@@ -12,7 +12,7 @@ void gui_general_bSound::onCreate() {
 
 void gui_general_bSound::onClick() {
   gui_button::onClick();
-  const Settings& cfg = game().settings();
+  Settings& cfg = game().settings();
   int on = cfg.read(SettingKey::sound) == 1 ? 0 : 1;
   // The music keeps playing; only the master volume follows the setting.
   engine().audio().setMasterVolume(on ? 1.0f : 0.0f);

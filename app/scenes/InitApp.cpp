@@ -20,7 +20,7 @@ void logic_initApp::onCreate() {
   persistent = true;
   Engine& e = engine();
   SharedState& s = state();
-  const Settings& cfg = game().settings();
+  Settings& cfg = game().settings();
 
   e.random().seedFromTime();
 

@@ -1,7 +1,18 @@
 #pragma once
-// The settings file: an INI file read and written through SimpleIni. Every read and every write
-// opens the file, does its one access and closes it again, so each write reaches the disk at
-// once and the rest of the file (other keys, comments) is kept as it stands.
+// The settings file: an INI file read through SimpleIni once, when it is opened, into memory.
+// Reads are served from memory. Every write changes memory and then replaces the whole file at
+// once: the text goes to a new file of a unique name beside it, is flushed to the disk, and that
+// file is renamed over the old one, so that a crash or a full disk leaves the old file whole and a
+// link planted in the folder is never written through. The rest of the file (other keys and
+// sections, comments) is written back as it was read; what the parser cannot hold is lost (a line
+// without '=', everything after a NUL byte, all but the last of duplicate keys).
+//
+// Only a regular file of at most kMaxBytes is read; anything else (a folder, a device, a pipe, a
+// huge file) reads as an empty file, with one line in the log, and is replaced at the first write.
+// A write that fails keeps the old file and memory keeps the new value; the log says so once,
+// until a write succeeds again.
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,24 +20,36 @@ namespace tess {
 
 class IniFile {
  public:
-  IniFile() = default;
-  explicit IniFile(std::string path) : path_(std::move(path)) {}
-  void setPath(std::string path) { path_ = std::move(path); }
+  /// Largest file read, bytes.
+  static constexpr size_t kMaxBytes = 1 << 20;
+
+  /// No file: reads find nothing, writes fail.
+  IniFile();
+  /// Reads the file at `path` (a missing file is an empty one).
+  explicit IniFile(std::string path);
+  ~IniFile();
+  IniFile(IniFile&&) noexcept;
+  IniFile& operator=(IniFile&&) noexcept;
+
   const std::string& path() const { return path_; }
 
-  /// The raw text of a key; nothing when the file or the key is missing or unreadable.
+  /// The raw text of a key; nothing when the key is missing.
   std::optional<std::string> readString(const std::string& section, const std::string& key) const;
   /// A finite decimal number; nothing when missing, not a number, or not finite.
   std::optional<double> readNumber(const std::string& section, const std::string& key) const;
-  /// Writes one key (decimal, integral values without a fraction); false when the file cannot be saved.
-  bool writeNumber(const std::string& section, const std::string& key, double value) const;
-  bool writeString(const std::string& section, const std::string& key, const std::string& value) const;
+  /// Stores one key (decimal, integral values without a fraction) and writes the file; false
+  /// when the file could not be replaced (logged once; the old file stays).
+  bool writeNumber(const std::string& section, const std::string& key, double value);
+  bool writeString(const std::string& section, const std::string& key, const std::string& value);
 
   /// Formats a number the way the file stores it.
   static std::string formatNumber(double v);
 
  private:
+  struct Data;
   std::string path_;
+  std::unique_ptr<Data> data_;
+  bool failing_ = false;  ///< the last write failed and said so
 };
 
 /// The application's private writable folder (SDL's pref path), or `overrideDir` when set;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "support/DiskFull.h"
 #include "support/RunnerFixture.h"
 
 namespace tess::test {
@@ -240,6 +241,42 @@ TEST_F(Startup, CaptionSwingsAndSwapsItsTexts) {
   // Each text stays text_swapTime + 2 frames: 4 * 60 + 2.
   EXPECT_EQ(c["text_index"], 1);
   EXPECT_EQ(c["text"][1], "by Corvell");
+}
+
+TEST_F(Startup, AFullDiskKeepsTheSettingsFileWhileTheSessionKeepsItsChoice) {
+  const std::string good = "[settings]\nperformance_question=0\nwater_count=8000\nsound=0\n";
+  writeSettings(good);
+  start();
+  run("frames 1");
+  dump();  // the log starts here
+  {
+    DiskFullAfter full(8);
+    run("click gui_general_bWaterMax\nclick gui_general_bWaterMax");
+  }
+  EXPECT_EQ(readSettings(), good);
+  auto d = dump();
+  EXPECT_EQ(d["state"]["water_count"], 12000);
+  int told = 0;
+  for (const auto& l : d["log"]) told += l.get<std::string>().find("cannot write configs.ini") != std::string::npos;
+  EXPECT_EQ(told, 1);
+  // With room again the next change stores what the session chose.
+  run("click gui_general_bWaterMax");
+  EXPECT_NE(readSettings().find("water_count = 14000"), std::string::npos);
+  EXPECT_NE(readSettings().find("sound = 0"), std::string::npos);
+}
+
+TEST_F(Startup, TheSettingsFileIsReadOnceAtStartUp) {
+  writeSettings("[settings]\nperformance_question=0\nterrainTexture=76\n");
+  start();
+  run("frames 1");
+  // Changed on disk while the game runs: the game goes on with what it read, and its next write
+  // stores that.
+  writeSettings("[settings]\nperformance_question=0\nterrainTexture=77\nwater_count=2000\n");
+  run("click gui_general_bWaterMax");
+  EXPECT_EQ(dump()["state"]["water_count"], 8000);
+  EXPECT_EQ(readSettings(), "[settings]\nperformance_question = 0\nterrainTexture = 76\nwater_count = 8000\n");
+  run("click gui_general_bStartSandbox\nframes 2");
+  EXPECT_EQ(runner->game().state().terrainTexture, 76);
 }
 
 }  // namespace
