@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/core/Log.h"
@@ -13,6 +14,9 @@ void Services::record(const std::string& line) {
   debugLog(line);
   if (reported_.size() < 1000) reported_.push_back(line);
   if (analyticsFile_.empty()) return;
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(analyticsFile_, ec);
+  if (!ec && size + line.size() + 1 > kMaxAnalyticsBytes) std::filesystem::rename(analyticsFile_, analyticsFile_ + ".1", ec);
   std::ofstream f(analyticsFile_, std::ios::app);
   if (f) f << line << '\n';
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Platform services: analytics (events and screen views go to the debug log and a local file,
 // never to the network), the advertising service (a local stand-in, see AdService.h), the wall
-// clock, and opening a web address in the system browser.
+// clock, and opening a web address in the system browser. The local analytics file stays under
+// kMaxAnalyticsBytes: a line that would take it past goes to a fresh file, and the full one
+// becomes the file's name + ".1" (replacing the one before), so two files at most are kept.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +25,9 @@ class Services {
   /// The local time of day; a test can put a clock of its own in place (nullptr: the real one).
   WallTime wallClock() const;
   void setWallClock(std::function<WallTime()> clock) { clock_ = std::move(clock); }
+
+  /// Largest size of the analytics file, bytes.
+  static constexpr uintmax_t kMaxAnalyticsBytes = 1 << 20;
 
   /// Where analytics lines are appended (empty: log only).
   void setAnalyticsFile(std::string path) { analyticsFile_ = std::move(path); }

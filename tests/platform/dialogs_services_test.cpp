@@ -2,6 +2,7 @@
 // game; a tap on a button answers) and the services (analytics to a local file, web addresses only).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -265,6 +266,29 @@ TEST(Services, AnalyticsGoesToTheLogAndALocalFileAndOnlyWebAddressesOpen) {
   EXPECT_TRUE(s.openUrl("https://example.org/imprint"));
   for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "/bin/sh", "https://x.org/a b", ""})
     EXPECT_FALSE(s.openUrl(bad)) << bad;
+  setLogToStderr(true);
+}
+
+TEST(Services, TheAnalyticsFileStaysUnderItsLimitAndKeepsOneOlderFile) {
+  setLogToStderr(false);
+  test::TempDir dir;
+  const std::string log = dir.file("analytics.log"), older = dir.file("analytics.log.1");
+  auto slurp = [](const std::string& p) {
+    std::ifstream f(p);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  // A file a few bytes short of the limit (years of starts), and an older one from before.
+  const std::string full(Services::kMaxAnalyticsBytes - 10, 'x');
+  { std::ofstream(log) << full; }
+  { std::ofstream(older) << "oldest\n"; }
+  Services s;
+  s.setAnalyticsFile(log);
+  s.analyticsEvent("Tessaly", "Tessaly_GameStart");  // would take it past the limit
+  EXPECT_EQ(slurp(older), full);
+  EXPECT_EQ(slurp(log), "analytics event Tessaly Tessaly_GameStart\n");
+  s.analyticsScreenView("tessaly_room_sandbox");
+  EXPECT_EQ(slurp(log), "analytics event Tessaly Tessaly_GameStart\nanalytics screen tessaly_room_sandbox\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
   setLogToStderr(true);
 }
 
