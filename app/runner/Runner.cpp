@@ -391,7 +391,9 @@ Result cmdDropTargets(Line& l) {
 Result cmdDump(Line& l) {
   std::ofstream f(l.arg[0]);
   if (!f) return "dump: cannot write " + l.arg[0];
-  f << l.runner.dump().dump(1) << '\n';
+  // Strings that are not UTF-8 (a folder name, a value in the settings file) are written with
+  // U+FFFD in place of their bad bytes: a dump never fails on them.
+  f << l.runner.dump().dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   return kOk;
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -65,6 +66,21 @@ TEST(RunnerProgram, DumpsAreWrittenAndAnswerWithoutADialogDoesNothing) {
   for (const char* key : {"frame", "state", "display", "cameras", "panel", "entities", "liquid", "toast",
                           "floating_texts", "hint", "dialogs", "undo", "settings_file", "log"})
     EXPECT_TRUE(d.contains(key)) << key;
+}
+
+TEST(RunnerProgram, DumpsWriteStringsThatAreNotUtf8Replaced) {
+  // A settings folder and a stored value with bytes that are no UTF-8 (a lone continuation byte,
+  // a truncated sequence): the dump is still written, as valid JSON, the bad bytes replaced.
+  TempDir dir;
+  const std::string cfg = dir.file("cfg\xff\xfe");
+  std::filesystem::create_directory(cfg);
+  std::ofstream(cfg + "/configs.ini") << "[settings]\nperformance_question=0\nterrainTexture=7\x80\xe2\x82\n";
+  const std::string path = dir.file("s.sim");
+  std::ofstream(path) << "frames 1\ndump " << dir.file("d.json") << "\n";
+  ASSERT_EQ(runSim("--config-dir " + cfg + " " + path).code, 0);
+  std::ifstream f(dir.file("d.json"));
+  auto d = nlohmann::json::parse(f);
+  EXPECT_EQ(d["settings_file"]["terrainTexture"], "7\uFFFD\uFFFD");
 }
 
 using RunnerLib = RunnerFixture;
