@@ -31,6 +31,7 @@ struct PhysicsWorld::Backend {
     b2Body* body = nullptr;
     uint64_t owner = 0;
     uint32_t queryStamp = 0;
+    bool turns = false;  ///< the last mass set lets it turn (see MassData.h)
   };
   struct FixtureRec {
     b2Fixture* fixture = nullptr;
@@ -55,7 +56,9 @@ struct PhysicsWorld::Backend {
   /// True while the engine steps (or calls a listener): structural calls are refused then.
   bool locked() const;
 
-  FixtureId bind(BodyId id, b2Body* body, const b2Shape& shape, const FixtureDef& def);
+  FixtureId bind(BodyId id, b2Body* body, const b2Shape& shape, const FixtureDef& def, bool setMassNow = true);
+  /// Sets a dynamic body's mass from its fixtures (MassData.h) and notes whether it turns.
+  void setMass(BodyId id, b2Body* body);
   JointId track(b2Joint* joint);
   void forget(b2Fixture* fixture);
   void forget(b2Joint* joint);
@@ -75,6 +78,7 @@ struct PhysicsWorld::Backend {
   HandlePool<FixtureId, FixtureRec> fixtures;
   HandlePool<JointId, JointRec> joints;
   uint32_t queryStamp = 0;
+  std::vector<float> densities;  ///< scratch of the mass updates
 };
 
 }  // namespace tess

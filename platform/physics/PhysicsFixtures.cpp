@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/physics/Convert.h"
+#include "platform/physics/MassData.h"
 #include "platform/physics/PhysicsBackend.h"
 #include "platform/physics/ShapeCheck.h"
 
@@ -19,10 +20,20 @@ float nonNegative(float v, float fallback) { return (std::isfinite(v) && v >= 0)
 
 }  // namespace
 
-FixtureId PhysicsWorld::Backend::bind(BodyId id, b2Body* body, const b2Shape& shape, const FixtureDef& def) {
+void PhysicsWorld::Backend::setMass(BodyId id, b2Body* body) {
+  const bool turns = physics_mass::apply(*body);
+  if (BodyRec* r = bodies.get(id)) r->turns = turns;
+}
+
+FixtureId PhysicsWorld::Backend::bind(BodyId id, b2Body* body, const b2Shape& shape, const FixtureDef& def,
+                                      bool setMassNow) {
+  const float density = nonNegative(def.density, 0);
+  // A dynamic body's fixture is made without density, so that the engine does not sum the mass
+  // itself (see MassData.h); the density follows, and the mass is set from the sum in double.
+  const bool dynamic = body->GetType() == b2_dynamicBody;
   b2FixtureDef fd;
   fd.shape = &shape;
-  fd.density = nonNegative(def.density, 0);
+  fd.density = dynamic ? 0.0f : density;
   fd.friction = nonNegative(def.friction, 0.2f);
   fd.restitution = nonNegative(def.restitution, 0);
   fd.isSensor = def.sensor;
@@ -32,6 +43,10 @@ FixtureId PhysicsWorld::Backend::bind(BodyId id, b2Body* body, const b2Shape& sh
   b2Fixture* fixture = body->CreateFixture(&fd);
   const FixtureId fid = fixtures.add(FixtureRec{fixture, def.tag, id});
   fixture->GetUserData().pointer = uintptr_t(fid.index) + 1;
+  if (dynamic) {
+    fixture->SetDensity(density);
+    if (setMassNow) setMass(id, body);
+  }
   return fid;
 }
 
@@ -43,6 +58,22 @@ FixtureId PhysicsWorld::addPolygon(BodyId id, std::span<const Vec2> points, cons
   b2PolygonShape shape;
   shape.Set(v.data(), int32(points.size()));
   return backend_->bind(id, body, shape, def);
+}
+
+int PhysicsWorld::addTriangles(BodyId id, std::span<const std::array<Vec2, 3>> triangles, const FixtureDef& def) {
+  b2Body* body = backend_->find(id);
+  if (!body || backend_->locked()) return 0;
+  int bound = 0;
+  for (const std::array<Vec2, 3>& t : triangles) {
+    if (checkPolygon(t) != PolygonProblem::Ok) continue;
+    const b2Vec2 v[3] = {toMeters(t[0]), toMeters(t[1]), toMeters(t[2])};
+    b2PolygonShape shape;
+    shape.Set(v, 3);
+    backend_->bind(id, body, shape, def, false);
+    ++bound;
+  }
+  if (body->GetType() == b2_dynamicBody) backend_->setMass(id, body);
+  return bound;
 }
 
 FixtureId PhysicsWorld::addCircle(BodyId id, float radius, Vec2 offset, const FixtureDef& def) {
@@ -67,20 +98,34 @@ void PhysicsWorld::removeFixture(FixtureId id) {
   const Backend::FixtureRec* rec = be.fixtures.get(id);
   if (!rec || be.locked()) return;
   b2Fixture* f = rec->fixture;
+  const BodyId owner = rec->body;
   be.fixtures.remove(id);
-  f->GetBody()->DestroyFixture(f);
+  b2Body* body = f->GetBody();
+  if (body->GetType() != b2_dynamicBody) {
+    body->DestroyFixture(f);
+    return;
+  }
+  // The engine sums the mass of what is left: let it sum nothing (see MassData.h).
+  int place = 0;
+  for (b2Fixture* g = body->GetFixtureList(); g && g != f; g = g->GetNext()) ++place;
+  physics_mass::zeroDensities(*body, be.densities);
+  body->DestroyFixture(f);
+  physics_mass::restoreDensities(*body, be.densities, place);
+  be.setMass(owner, body);
 }
 
 void PhysicsWorld::removeFixtures(BodyId id) {
   Backend& be = *backend_;
   b2Body* body = be.find(id);
   if (!body || be.locked()) return;
+  physics_mass::zeroDensities(*body, be.densities);
   for (b2Fixture* f = body->GetFixtureList(); f;) {
     b2Fixture* next = f->GetNext();
     be.forget(f);
     body->DestroyFixture(f);
     f = next;
   }
+  be.setMass(id, body);
 }
 
 bool PhysicsWorld::exists(FixtureId id) const { return backend_->fixtures.contains(id); }

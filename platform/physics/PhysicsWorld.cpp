@@ -8,6 +8,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/physics/Convert.h"
+#include "platform/physics/MassData.h"
 #include "platform/physics/PhysicsBackend.h"
 #include "platform/physics/ShapeCheck.h"
 
@@ -186,7 +187,19 @@ BodyType PhysicsWorld::type(BodyId id) const {
 }
 
 void PhysicsWorld::setType(BodyId id, BodyType type) {
-  if (b2Body* b = backend_->find(id); b && !backend_->locked()) b->SetType(toEngine(type));
+  Backend& be = *backend_;
+  b2Body* b = be.find(id);
+  if (!b || be.locked() || b->GetType() == toEngine(type)) return;
+  if (type != BodyType::Dynamic) {
+    b->SetType(toEngine(type));  // the engine gives such a body no mass: nothing to sum
+    if (Backend::BodyRec* r = be.bodies.get(id)) r->turns = false;
+    return;
+  }
+  // Made dynamic, the engine would sum the mass itself (see MassData.h).
+  physics_mass::zeroDensities(*b, be.densities);
+  b->SetType(b2_dynamicBody);
+  physics_mass::restoreDensities(*b, be.densities);
+  be.setMass(id, b);
 }
 
 Vec2 PhysicsWorld::position(BodyId id) const {
@@ -247,7 +260,14 @@ bool PhysicsWorld::fixedRotation(BodyId id) const {
 }
 
 void PhysicsWorld::setFixedRotation(BodyId id, bool on) {
-  if (b2Body* b = backend_->find(id)) b->SetFixedRotation(on);
+  Backend& be = *backend_;
+  b2Body* b = be.find(id);
+  if (!b || be.locked() || b->IsFixedRotation() == on) return;
+  // The engine sums the mass again on the change (see MassData.h).
+  physics_mass::zeroDensities(*b, be.densities);
+  b->SetFixedRotation(on);
+  physics_mass::restoreDensities(*b, be.densities);
+  be.setMass(id, b);
 }
 
 float PhysicsWorld::gravityScale(BodyId id) const {
@@ -275,6 +295,11 @@ void PhysicsWorld::applyForceToCenter(BodyId id, Vec2 force) {
 float PhysicsWorld::mass(BodyId id) const {
   b2Body* b = backend_->find(id);
   return b ? b->GetMass() : 0.0f;
+}
+
+bool PhysicsWorld::canTurn(BodyId id) const {
+  const Backend::BodyRec* r = backend_->bodies.get(id);
+  return r && r->body->GetType() == b2_dynamicBody && r->turns && !r->body->IsFixedRotation();
 }
 
 Vec2 PhysicsWorld::worldPoint(BodyId id, Vec2 local) const {

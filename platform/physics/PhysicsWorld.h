@@ -16,6 +16,7 @@
 // (PhysicsBackend.h), which only platform code includes.
 //
 // Sections: world and step · bodies · fixtures · joints · queries · debug drawing · platform access.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -112,6 +113,10 @@ class PhysicsWorld {
 
   /// Mass in kg (from the fixtures' densities; 0 for static and kinematic bodies).
   float mass(BodyId id) const;
+  /// True when a dynamic body can turn under physics: not of fixed rotation, and its pieces have
+  /// a rotational inertia about its centre of mass that the engine can hold (see MassData.h; a
+  /// body without one keeps its angle).
+  bool canTurn(BodyId id) const;
   /// The world position (px) of a point given relative to the body (px, body frame).
   Vec2 worldPoint(BodyId id, Vec2 local) const;
   /// The body's bounding box over all its fixtures, px (its origin alone when it has none);
@@ -124,6 +129,9 @@ class PhysicsWorld {
   /// Binds a convex polygon (3 to 8 points, px relative to the body, either winding); the null
   /// handle when the polygon is degenerate (see checkPolygon) or the body is gone.
   FixtureId addPolygon(BodyId id, std::span<const Vec2> points, const FixtureDef& def);
+  /// Binds many triangles at once, each as addPolygon binds it (refused ones are skipped), and
+  /// works out the body's mass once at the end; the number bound.
+  int addTriangles(BodyId id, std::span<const std::array<Vec2, 3>> triangles, const FixtureDef& def);
   /// Binds a circle of a radius (px) about an offset from the body origin (px).
   FixtureId addCircle(BodyId id, float radius, Vec2 offset, const FixtureDef& def);
   /// Binds a two-sided line segment between two points relative to the body (px).

@@ -1,6 +1,7 @@
 #include "terrain/body/TerrainBody.h"
 
 #include <array>
+#include <optional>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -25,21 +26,39 @@ bool finitePath(const Path& path) {
 }
 
 // Binds one fixture per triangle, each handed over screen-clockwise and relative to the body
-// origin. The last triangle of a triangulation is not tested and may have no area; the physics
-// world refuses that (and any sliver it cannot hull), and the body simply goes without it.
+// origin, all at once (the body's mass is worked out once). The last triangle of a triangulation
+// is not tested and may have no area; the physics world refuses that (and any sliver it cannot
+// hull), and the body simply goes without it.
 int bindTriangles(PhysicsWorld& world, BodyId body, const PointList& triangles, Vec2 origin,
                   const FixtureDef& def) {
   PointList corner(6);
-  std::array<Vec2, 3> local;
-  int bound = 0;
+  std::vector<std::array<Vec2, 3>> local;
+  local.reserve(triangles.size() / 6);
   for (size_t t = 0; t + 6 <= triangles.size(); t += 6) {
     corner.assign(triangles.begin() + std::ptrdiff_t(t), triangles.begin() + std::ptrdiff_t(t + 6));
     if (!polygon_is_clockwise(corner)) pointList_reverse(corner);
+    std::array<Vec2, 3>& tri = local.emplace_back();
     for (int k = 0; k < 3; ++k)
-      local[size_t(k)] = Vec2{float(corner[size_t(2 * k)] - origin.x), float(corner[size_t(2 * k + 1)] - origin.y)};
-    if (!world.addPolygon(body, local, def).isNull()) ++bound;
+      tri[size_t(k)] = Vec2{float(corner[size_t(2 * k)] - origin.x), float(corner[size_t(2 * k + 1)] - origin.y)};
   }
-  return bound;
+  return world.addTriangles(body, local, def);
+}
+
+// Centroid of a triangle list, each triangle weighted by its absolute area; nothing when the
+// triangles have no area together.
+std::optional<Vec2> trianglesCentroid(const PointList& triangles) {
+  double area = 0, cx = 0, cy = 0;
+  for (size_t t = 0; t + 6 <= triangles.size(); t += 6) {
+    const double ax = triangles[t], ay = triangles[t + 1];
+    const double bx = triangles[t + 2], by = triangles[t + 3];
+    const double px = triangles[t + 4], py = triangles[t + 5];
+    const double a = std::fabs((bx - ax) * (py - ay) - (by - ay) * (px - ax)) / 2;
+    area += a;
+    cx += a * (ax + bx + px) / 3;
+    cy += a * (ay + by + py) / 3;
+  }
+  if (!(area > 0) || !std::isfinite(cx) || !std::isfinite(cy)) return std::nullopt;
+  return Vec2{float(cx / area), float(cy / area)};
 }
 
 }  // namespace
@@ -60,17 +79,21 @@ std::optional<TerrainBody> terrain_create(PhysicsWorld& world, Renderer& rendere
 
   PointList poly = polygon_from_path(path);
   if (polygon_is_clockwise(poly)) pointList_reverse(poly);
+  const PointList triangles = polygon_to_triangles(poly, random);
 
-  // An outline on one line has no centroid and so no place for a body.
-  const PointList centre = polygon_get_center(poly);
-  if (centre.size() != 2 || !std::isfinite(centre[0]) || !std::isfinite(centre[1])) {
+  // The body's origin is the centroid of its triangles (weighted by their areas, whatever their
+  // sense): it lies inside the outline's bounds even when the outline crosses itself and its
+  // signed area nearly cancels, where the outline's own centroid may lie far off in the world.
+  // Triangles of no area at all make no body.
+  const std::optional<Vec2> centre = trianglesCentroid(triangles);
+  if (!centre) {
     debugLog("terrain: outline refused (no area)");
     return std::nullopt;
   }
 
   BodyDef bodyDef;
   bodyDef.type = density > 0 ? BodyType::Dynamic : BodyType::Static;
-  bodyDef.position = Vec2{float(centre[0]), float(centre[1])};
+  bodyDef.position = *centre;
   bodyDef.owner = owner;
   const BodyId body = world.createBody(bodyDef);
   if (body.isNull()) {
@@ -78,8 +101,6 @@ std::optional<TerrainBody> terrain_create(PhysicsWorld& world, Renderer& rendere
     return std::nullopt;
   }
   const Vec2 origin = world.position(body);
-
-  const PointList triangles = polygon_to_triangles(poly, random);
 
   FixtureDef fixtureDef;
   fixtureDef.density = float(density);
@@ -90,6 +111,13 @@ std::optional<TerrainBody> terrain_create(PhysicsWorld& world, Renderer& rendere
   if (bound == 0) {
     world.destroyBody(body);
     debugLog("terrain: outline refused (no triangle the physics takes)");
+    return std::nullopt;
+  }
+  if (bodyDef.type == BodyType::Dynamic && !world.canTurn(body)) {
+    // Pieces without a rotational inertia the physics can hold would make a body that cannot
+    // move as a body does.
+    world.destroyBody(body);
+    debugLog("terrain: outline refused (no rotational inertia)");
     return std::nullopt;
   }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A piece of polygon terrain as the physics world and the renderer see it: one body of triangle
-// fixtures (collision group 1) with its origin at the outline's centroid, a frozen textured mesh
-// drawn with the body's pose, and the outline copies and material that the terrain element keeps.
+// fixtures (collision group 1) with its origin at the centroid of its triangles, a frozen
+// textured mesh drawn with the body's pose, and the outline copies and material that the terrain
+// element keeps. For a simple outline that centroid is the outline's own; for one that crosses
+// itself it still lies inside the outline's bounds.
 //
 // terrain_create builds the body and the mesh from a closed outline; terrain_init then gives the
 // new terrain its outline copies, material and start state. The terrain element owns the result
@@ -23,7 +25,7 @@ constexpr int16_t kTerrainCollisionGroup = 1;
 
 /// The body, mesh, outlines and material of one terrain element.
 struct TerrainBody {
-  BodyId body;                  ///< one body of triangle fixtures; its origin is the centroid
+  BodyId body;                  ///< one body of triangle fixtures; its origin is the triangles' centroid
   BufferId vBuff = kNone;       ///< frozen mesh, positions relative to the body origin
   ImageId tex = kNone;          ///< texture the mesh samples, repeating (kNone: untextured)
   int vertexCount = 0;          ///< vertices in vBuff, three a triangle
@@ -47,8 +49,9 @@ struct TerrainBody {
 ImageId terrain_textureImage(ImageStore& images, double terrainTexture);
 
 /// Builds the body and frozen mesh of a closed outline (either sense) textured with `texture`;
-/// nothing (and nothing created) for fewer than 3 points, non-finite points or zero area.
-/// Density 0 makes a static body, any other a dynamic one. The caller keeps the path.
+/// nothing (and nothing created, one line in the log) for fewer than 3 points, non-finite points,
+/// triangles of no area together, no triangle the physics takes, or (dynamic) no rotational
+/// inertia. Density 0 makes a static body, any other a dynamic one. The caller keeps the path.
 std::optional<TerrainBody> terrain_create(PhysicsWorld& world, Renderer& renderer, const ImageStore& images,
                                           Random& random, const Path& path, ImageId texture, double density,
                                           double friction, double restitution, uint64_t owner = 0);

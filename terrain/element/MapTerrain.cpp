@@ -84,7 +84,7 @@ void map_terrain::syncPolygon() {
     const Vec2 p = w->position(body);
     const double a = bodyAngleCcw();
     path.translate(p.x - poly_lastX, p.y - poly_lastY);
-    // The body turns about its origin, the outline's centroid when it was made.
+    // The body turns about its origin, the centroid of its triangles when it was made.
     path.rotate(a - poly_lastRot, p.x, p.y);
     poly_lastRot = a;
     poly_lastX = p.x;

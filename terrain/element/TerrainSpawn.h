@@ -11,9 +11,9 @@ class Engine;
 class map_terrain;
 
 /// Makes a terrain element with one body of triangle fixtures and a frozen textured mesh for a
-/// closed outline (either sense), textured by the terrain texture id `texture`, at the outline's
-/// centroid on the world layer. nullptr, and nothing made, for an outline the body functions
-/// refuse (fewer than 3 points, no area). The caller keeps the path.
+/// closed outline (either sense), textured by the terrain texture id `texture`, at the centroid of
+/// its triangles on the world layer. nullptr, and nothing made, for an outline the body functions
+/// refuse (fewer than 3 points, no area; they log why). The caller keeps the path.
 map_terrain* terrain_create(Engine& engine, const Path& path, double texture, double density, double friction,
                             double restitution);
 

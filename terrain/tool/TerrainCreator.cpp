@@ -182,8 +182,8 @@ map_terrain* logic_terrainCreator::saveTerrain(int isDynamic) {
   terrain_fillLongDistances(*path, path->count() - 1, s.TERRAIN_POINT_DIST, e.random());
   map_terrain* terrain = terrain_create(e, *path, s.terrainTexture, density, friction, restitution);
   if (!terrain) {
-    // An outline without area (every point on one line) becomes nothing.
-    debugLog("terrain: the outline has no area; nothing saved");
+    // An outline that makes no body (no area, every point on one line, say) becomes nothing;
+    // terrain_create has logged why.
     clearTerrainPath();
     return nullptr;
   }

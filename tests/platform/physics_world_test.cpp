@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -293,4 +294,50 @@ TEST(PhysicsWorld, QueriesReportEachBodyOnce) {
 
   world.queryBox({150, 10, -100, -20}, hits);  // a negative size spans the same box
   EXPECT_EQ(hits.size(), 2u);
+}
+
+TEST(PhysicsWorld, ADynamicBodysMassNeverTripsTheEngine) {
+  // The engine sums inertia about the body origin in float and checks that the part about the
+  // centre of mass stays positive; a small piece far from the origin cancels it. Every way the
+  // mass is summed again (a fixture added or removed, the type or the fixed rotation changed)
+  // must come through, and a body keeps its angle when it has no inertia the engine can hold.
+  PhysicsWorld w;
+  BodyDef d;
+  const BodyId b = w.createBody(d);
+  const std::array<Vec2, 3> far = {Vec2{1500, 0}, Vec2{1501, 0}, Vec2{1500, 1}};
+  const std::array<Vec2, 3> mirror = {Vec2{-1500, 0}, Vec2{-1500, 1}, Vec2{-1501, 0}};
+  const FixtureId piece = w.addPolygon(b, far, material(1));
+  ASSERT_FALSE(piece.isNull());
+  EXPECT_FALSE(w.canTurn(b));
+  EXPECT_NEAR(w.backend().find(b)->GetWorldCenter().x * 50, 1500.33f, 0.01f);
+  EXPECT_GT(w.mass(b), 0);
+  const FixtureId other = w.addPolygon(b, mirror, material(1));
+  EXPECT_TRUE(w.canTurn(b));  // balanced about the origin: it turns
+  w.setFixedRotation(b, true);
+  EXPECT_FALSE(w.canTurn(b));
+  w.setFixedRotation(b, false);
+  EXPECT_TRUE(w.canTurn(b));
+  w.removeFixture(other);
+  EXPECT_FALSE(w.canTurn(b));
+  EXPECT_EQ(w.fixtureCount(b), 1);
+  w.setType(b, BodyType::Static);
+  EXPECT_EQ(w.mass(b), 0);
+  w.setType(b, BodyType::Dynamic);
+  EXPECT_NEAR(w.mass(b), 0.5f / 2500, 1e-6);  // half a square pixel at density 1
+  w.applyLinearImpulse(b, {0, 1}, {1500, 50});  // off its centre of mass
+  w.step();
+  EXPECT_EQ(w.angularVelocity(b), 0);  // no inertia: nothing turns it
+
+  // Many triangles at once, the first ones small and far from the rest: one mass at the end.
+  const BodyId bar = w.createBody(d);
+  std::vector<std::array<Vec2, 3>> tris = {far, {Vec2{1502, 0}, Vec2{1503, 0}, Vec2{1502, 1}},
+                                           {Vec2{-1500, -10}, Vec2{1500, -10}, Vec2{1500, 10}},
+                                           {Vec2{-1500, -10}, Vec2{1500, 10}, Vec2{-1500, 10}},
+                                           {Vec2{0, 0}, Vec2{0.1f, 0}, Vec2{0, 0.1f}}};  // too small: skipped
+  EXPECT_EQ(w.addTriangles(bar, tris, material(1)), 4);
+  EXPECT_TRUE(w.canTurn(bar));
+  EXPECT_NEAR(w.mass(bar), (1.0f + 60000.0f) / 2500, 1e-3);
+  w.removeFixtures(bar);
+  EXPECT_EQ(w.fixtureCount(bar), 0);
+  EXPECT_FALSE(w.canTurn(bar));
 }

@@ -413,3 +413,88 @@ TEST_F(TerrainBodyTest, TextureIdsNameTheTerrainImagesAndMissingOnesStillDraw) {
   for (const Vertex& v : renderer.buffers.at(t->vBuff)) EXPECT_NEAR(v.u, (v.x + 50) / -256.0, 1e-6);
   terrain_release(*t, world, renderer);
 }
+
+namespace {
+
+// A figure of eight of n points about (cx, cy), each point nudged by up to a pixel and rounded:
+// its two loops run in opposite senses, so its signed area nearly cancels.
+Path figureEight(int n, double cx, double cy, double r, Random& jitter) {
+  Path p;
+  for (int i = 0; i < n; ++i) {
+    const double t = 2 * M_PI * i / n;
+    p.append(std::round(cx + r * std::sin(t) + jitter.real(2) - 1),
+             std::round(cy + r * std::sin(t) * std::cos(t) + jitter.real(2) - 1));
+  }
+  return p;
+}
+
+struct Bounds {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  explicit Bounds(const Path& p) {
+    for (const PathPoint& q : p.points()) x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+  }
+  bool holds(Vec2 v, double margin = 0) const {
+    return v.x >= x0 - margin && v.x <= x1 + margin && v.y >= y0 - margin && v.y <= y1 + margin;
+  }
+};
+
+}  // namespace
+
+TEST_F(TerrainBodyTest, OutlinesThatCrossThemselvesMakeABodyInsideTheirBoundsThatCanMove) {
+  // A long bar with a row of small teeth at one end: its first triangles are tiny and far from
+  // the middle, which once made the physics engine end the program while the body was built.
+  Path comb = makePath({{0, 0}});
+  for (int k = 0; k < 20; ++k) comb.append(2 + 2 * k, 0), comb.append(3 + 2 * k, -1);
+  for (auto [x, y] : std::vector<std::pair<double, double>>{{2900, 0}, {2900, 20}, {0, 20}}) comb.append(x, y);
+  Random jitter;
+  jitter.seed(99);
+  struct Case {
+    const char* name;
+    Path path;
+  };
+  const Case cases[] = {
+      {"comb", comb},
+      {"bow tie (no signed area)", makePath({{0, 0}, {200, 100}, {200, 0}, {0, 100}})},
+      {"lopsided bow tie", makePath({{1000, 300}, {1300, 500}, {1300, 300}, {1000, 501}})},
+      {"figure eight", figureEight(30, 1300, 600, 500, jitter)},
+  };
+  for (const Case& c : cases) {
+    // Each ear order of the triangulation builds the body in another order: several of them.
+    for (double density : {0.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}) {
+      SCOPED_TRACE(std::string(c.name) + (density > 0 ? " dynamic" : " static"));
+      auto t = create(c.path, density);
+      ASSERT_TRUE(t.has_value());
+      const Bounds box(c.path);
+      EXPECT_TRUE(box.holds(world.position(t->body)));
+      EXPECT_EQ(Vec2(float(t->x), float(t->y)), world.position(t->body));
+      if (density > 0) {
+        EXPECT_TRUE(world.canTurn(t->body));
+        world.setAngularVelocity(t->body, 3);
+        for (int s = 0; s < 30; ++s) world.step();
+        EXPECT_TRUE(box.holds(world.position(t->body), 200));  // it falls a little and turns about itself
+      }
+      terrain_release(*t, world, renderer);
+    }
+  }
+  // Outlines of that kind at random: none may end the program, every body's origin is inside.
+  for (int i = 0; i < 300; ++i) {
+    const Path p = figureEight(4 + int(jitter.integer(60)), 200 + jitter.real(2500), 200 + jitter.real(900),
+                               5 + jitter.real(600), jitter);
+    auto t = create(p, 0.5 + jitter.real(4));
+    if (!t) continue;
+    EXPECT_TRUE(Bounds(p).holds(world.position(t->body))) << i;
+    terrain_release(*t, world, renderer);
+  }
+}
+
+TEST_F(TerrainBodyTest, AnOutlineOfNoTriangulatedAreaIsRefusedWithOneLogLine) {
+  takeLogLines();
+  for (const Path& p : {makePath({{0, 0}, {50, 50}, {100, 100}, {200, 200}}),
+                        makePath({{0, 0}, {100, 0}, {200, 0}, {100, 0}, {0, 0}, {100, 0}})}) {
+    EXPECT_FALSE(create(p, 1).has_value());
+    const std::vector<std::string> lines = takeLogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "terrain: outline refused (no area)");
+  }
+  EXPECT_EQ(world.bodyCount(), 0u);
+}
