@@ -12,6 +12,7 @@
 #include "platform/core/HandlePool.h"
 #include "platform/physics/ContactCollector.h"
 #include "platform/physics/PhysicsDebugDraw.h"
+#include "platform/physics/PhysicsSeparation.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace tess {
@@ -31,7 +32,8 @@ struct PhysicsWorld::Backend {
     b2Body* body = nullptr;
     uint64_t owner = 0;
     uint32_t queryStamp = 0;
-    bool turns = false;  ///< the last mass set lets it turn (see MassData.h)
+    bool turns = false;      ///< the last mass set lets it turn (see MassData.h)
+    uint32_t joinStamp = 0;  ///< the separation's pass that last looked at it
   };
   struct FixtureRec {
     b2Fixture* fixture = nullptr;
@@ -73,6 +75,7 @@ struct PhysicsWorld::Backend {
   ContactCollector collector;
   Goodbyes goodbyes{*this};
   PhysicsDebugDraw draw;
+  BodySeparation separation{*this};  ///< the world's contact filter
   b2World world;
   HandlePool<BodyId, BodyRec> bodies;
   HandlePool<FixtureId, FixtureRec> fixtures;

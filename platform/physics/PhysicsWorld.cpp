@@ -44,12 +44,14 @@ BodyType fromEngine(b2BodyType t) {
 PhysicsWorld::Backend::Backend(b2Vec2 gravity) : world(gravity) {
   world.SetContactListener(&collector);
   world.SetDestructionListener(&goodbyes);
+  world.SetContactFilter(&separation);
 }
 
 PhysicsWorld::Backend::~Backend() {
   // The engine calls no listener while it is torn down; unhook them all the same.
   world.SetContactListener(nullptr);
   world.SetDestructionListener(nullptr);
+  world.SetContactFilter(nullptr);
 }
 
 bool PhysicsWorld::Backend::locked() const {
@@ -110,6 +112,7 @@ void PhysicsWorld::step() {
   if (be.locked()) return;  // a step from inside a step
   be.collector.clear();
   contacts_.clear();
+  be.separation.beforeStep();
   be.world.Step(1.0f / float(R), kVelocityIterations, kPositionIterations);
   for (const auto& [fa, fb] : be.collector.pairs()) {
     Contact c;
@@ -125,6 +128,8 @@ void PhysicsWorld::step() {
   }
   if constexpr (kValidate) be.validate();
 }
+
+int PhysicsWorld::contactCount() const { return backend_->world.GetContactCount(); }
 
 Vec2 PhysicsWorld::gravity() const {
   b2Vec2 g = backend_->world.GetGravity();
@@ -159,6 +164,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
   b2Body* body = be.world.CreateBody(&bd);
   const BodyId id = be.bodies.add(Backend::BodyRec{body, def.owner, 0});
   body->GetUserData().pointer = uintptr_t(id.index) + 1;
+  if (def.active) be.separation.join(id);
   return id;
 }
 
@@ -190,6 +196,7 @@ void PhysicsWorld::setType(BodyId id, BodyType type) {
   Backend& be = *backend_;
   b2Body* b = be.find(id);
   if (!b || be.locked() || b->GetType() == toEngine(type)) return;
+  be.separation.join(id);
   if (type != BodyType::Dynamic) {
     b->SetType(toEngine(type));  // the engine gives such a body no mass: nothing to sum
     if (Backend::BodyRec* r = be.bodies.get(id)) r->turns = false;
@@ -251,7 +258,11 @@ bool PhysicsWorld::active(BodyId id) const {
 }
 
 void PhysicsWorld::setActive(BodyId id, bool on) {
-  if (b2Body* b = backend_->find(id); b && !backend_->locked()) b->SetEnabled(on);
+  Backend& be = *backend_;
+  b2Body* b = be.find(id);
+  if (!b || be.locked() || b->IsEnabled() == on) return;
+  b->SetEnabled(on);
+  if (on) be.separation.join(id);
 }
 
 bool PhysicsWorld::fixedRotation(BodyId id) const {

@@ -12,6 +12,9 @@
 // Calls that change the world's structure (create, destroy, type, activity, transform) are
 // refused while the engine steps; in builds with asserts they stop the program there.
 //
+// Bodies that join the simulation deep inside one another are pushed apart over several steps
+// without colliding with each other (see PhysicsSeparation.cpp), so that the step stays cheap.
+//
 // Nothing of Box2D shows through this header: the engine's objects live in the Backend
 // (PhysicsBackend.h), which only platform code includes.
 //
@@ -49,6 +52,13 @@ class PhysicsWorld {
   Vec2 gravity() const;
   /// Sets the world gravity, passed to the engine as it is; non-finite values are ignored.
   void setGravity(Vec2 g);
+  /// Contacts the engine holds: pairs of fixtures whose boxes overlap (touching or not).
+  int contactCount() const;
+  /// True while two bodies that joined the simulation inside one another are being pushed apart
+  /// (they do not collide with each other meanwhile).
+  bool separating(BodyId a, BodyId b) const;
+  /// Pairs of bodies being pushed apart.
+  size_t separatingPairs() const;
 
   // --- bodies -------------------------------------------------------------------------
   /// Makes a body; the null handle when the definition holds unusable numbers.

@@ -150,5 +150,33 @@ TEST_F(ItemPhysics, ABoatFloatsOnAPoolAndAHeavyBoxSinksToTheFloor) {
   EXPECT_NEAR(x.y + x.h, basin.floorTop, 1.5f);
 }
 
+TEST_F(ItemPhysics, BoatsPlacedAtOneSpotPartAtTheStartWithoutACrowdOfContacts) {
+  // 26 boats of 13 pieces each tapped in at one spot: at the start every pair lies inside the
+  // other, which once gave the physics tens of thousands of contacts and frames of seconds. They
+  // part over some seconds, at a few pixels a step and without colliding with each other
+  // meanwhile, then pile up as boats do.
+  const ItemPile basin = item_buildPile(runner->engine(), 0);
+  std::vector<map_item_box2D*> boats;
+  for (int i = 0; i < 26; ++i) boats.push_back(placeItem(700, 500, "map_item_box2D_boat"));
+  ASSERT_EQ(std::count(boats.begin(), boats.end(), nullptr), 0);
+  startStop();
+  int most = 0;
+  for (int f = 0; f < 900; ++f) {
+    run("frames 1");
+    most = std::max(most, physics().contactCount());
+  }
+  EXPECT_LT(most, 2000);  // a pile of 26 boats, not 26 boats inside each other
+  EXPECT_EQ(physics().separatingPairs(), 0u);
+  // They parted every way, some over the basin's walls; those in the basin lie at rest.
+  int inBasin = 0;
+  for (map_item_box2D* boat : boats) {
+    const Vec2 p = boat->elementPosition();
+    if (p.x < basin.left || p.x > basin.right || p.y > basin.floorTop) continue;
+    ++inBasin;
+    EXPECT_LT(fastest(physics(), {boat}), 0.5f);
+  }
+  EXPECT_GT(inBasin, 13);
+}
+
 }  // namespace
 }  // namespace tess::test

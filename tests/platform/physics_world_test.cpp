@@ -1,6 +1,8 @@
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -340,4 +342,98 @@ TEST(PhysicsWorld, ADynamicBodysMassNeverTripsTheEngine) {
   w.removeFixtures(bar);
   EXPECT_EQ(w.fixtureCount(bar), 0);
   EXPECT_FALSE(w.canTurn(bar));
+}
+
+namespace {
+
+// A body of a 5 x 5 grid of squares (25 fixtures) `cell` px wide, centred on `at`.
+BodyId gridBody(PhysicsWorld& w, Vec2 at, BodyType type, bool active, float cell = 10) {
+  BodyDef d;
+  d.position = at;
+  d.type = type;
+  d.active = active;
+  const BodyId b = w.createBody(d);
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j) {
+      const float x = cell * (float(i) - 2.5f), y = cell * (float(j) - 2.5f);
+      const Vec2 sq[] = {{x, y}, {x + cell, y}, {x + cell, y + cell}, {x, y + cell}};
+      w.addPolygon(b, sq, material(type == BodyType::Dynamic ? 1.0f : 0.0f));
+    }
+  return b;
+}
+
+// How far the fixtures of two bodies reach into each other at most, px (0 when apart or touching).
+float deepestOverlap(PhysicsWorld& w, BodyId a, BodyId b) {
+  b2Body* ba = w.backend().find(a);
+  b2Body* bb = w.backend().find(b);
+  float deepest = 0;
+  for (b2Fixture* fa = ba->GetFixtureList(); fa; fa = fa->GetNext())
+    for (b2Fixture* fb = bb->GetFixtureList(); fb; fb = fb->GetNext()) {
+      b2Manifold m;
+      b2CollidePolygons(&m, static_cast<b2PolygonShape*>(fa->GetShape()), ba->GetTransform(),
+                        static_cast<b2PolygonShape*>(fb->GetShape()), bb->GetTransform());
+      b2WorldManifold wm;
+      wm.Initialize(&m, ba->GetTransform(), fa->GetShape()->m_radius, bb->GetTransform(), fb->GetShape()->m_radius);
+      for (int k = 0; k < m.pointCount; ++k) deepest = std::max(deepest, -wm.separations[k] * 50);
+    }
+  return deepest;
+}
+
+}  // namespace
+
+TEST(PhysicsWorld, BodiesThatJoinInsideEachOtherPartWithoutCollidingThenCollideAgain) {
+  PhysicsWorld w({0, 0});
+  // Six bodies of 25 pieces made at one spot and started together: 15 pairs, each with 625
+  // fixture pairs inside one another.
+  std::vector<BodyId> bodies;
+  for (int i = 0; i < 6; ++i) bodies.push_back(gridBody(w, {500, 500}, BodyType::Dynamic, false));
+  for (BodyId b : bodies) w.setActive(b, true);
+  w.step();
+  EXPECT_EQ(w.separatingPairs(), 15u);
+  EXPECT_EQ(w.contactCount(), 0);
+  std::vector<Vec2> last;
+  for (BodyId b : bodies) last.push_back(w.position(b));
+  int steps = 1;
+  for (; steps < 300 && w.separatingPairs() > 0; ++steps) {
+    w.step();
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      const Vec2 p = w.position(bodies[i]);
+      EXPECT_LT(std::hypot(p.x - last[i].x, p.y - last[i].y), 3.5f);  // a capped push, no blast
+      last[i] = p;
+    }
+  }
+  EXPECT_EQ(w.separatingPairs(), 0u);
+  EXPECT_GT(steps, 5);
+  for (size_t i = 0; i < bodies.size(); ++i)
+    for (size_t j = 0; j < i; ++j) EXPECT_LT(deepestOverlap(w, bodies[i], bodies[j]), 1) << i << " " << j;
+
+  // Free again, they collide: one sent into another stops against it.
+  w.setLinearVelocity(bodies[0], {0, 0});
+  const Vec2 a = w.position(bodies[0]), b = w.position(bodies[1]);
+  w.setLinearVelocity(bodies[1], {(a.x - b.x) / 30, (a.y - b.y) / 30});
+  for (int s = 0; s < 60; ++s) w.step();
+  EXPECT_LT(deepestOverlap(w, bodies[0], bodies[1]), 1);
+  EXPECT_GT(std::hypot(w.position(bodies[1]).x - w.position(bodies[0]).x, w.position(bodies[1]).y - w.position(bodies[0]).y), 40);
+}
+
+TEST(PhysicsWorld, ABodyMadeInsideAStaticOneRisesOutOfItAndOnlyDeepOverlapsCount) {
+  PhysicsWorld w;  // gravity down
+  const BodyId ground = gridBody(w, {500, 500}, BodyType::Static, true, 40);  // 400 to 600
+  const BodyId inside = gridBody(w, {500, 505}, BodyType::Dynamic, true);
+  // Resting 2 px into the ground's top: a few pairs, an ordinary contact.
+  const BodyId onTop = gridBody(w, {560, 377}, BodyType::Dynamic, true);
+  w.step();
+  EXPECT_TRUE(w.separating(ground, inside));
+  EXPECT_FALSE(w.separating(ground, onTop));
+  float y = w.position(inside).y;
+  for (int s = 0; s < 200 && w.separating(ground, inside); ++s) {
+    w.step();
+    EXPECT_LT(w.position(inside).y, y + 0.01f);  // up, against gravity
+    y = w.position(inside).y;
+  }
+  EXPECT_FALSE(w.separating(ground, inside));
+  for (int s = 0; s < 120; ++s) w.step();
+  // It came out at the top and landed on the ground, beside the other.
+  EXPECT_NEAR(w.position(inside).y, 375, 1);
+  EXPECT_NEAR(w.position(onTop).y, 375, 1);
 }

@@ -3,10 +3,12 @@
 // pulls and throws, and the cut and explosion marks decide which version survives the stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 
 #include "core/geometry/Polygon.h"
+#include "platform/core/Random.h"
 #include "terrain_tool_fixture.h"
 
 namespace tess::test {
@@ -169,6 +171,41 @@ TEST_F(TerrainRunning, TheMarksDecideWhichVersionOfABrokenTerrainSurvivesTheStop
     // A kept piece can be undone as a creation.
     EXPECT_EQ(undo().stackLen, c.yes ? 0 : -1);
   }
+}
+
+TEST_F(TerrainRunning, AScribbledDynamicTerrainInsideAStaticOneRisesOutOfItAndLandsOnIt) {
+  // A dynamic outline of 73 points scribbled at random (crossing itself again and again) inside
+  // a static terrain of 96 points: thousands of fixture pairs inside one another, which once made
+  // frames of seconds. At the start it rises out without touching the static terrain, then lands
+  // on it and collides as usual.
+  Random random;
+  random.seed(23);
+  std::vector<Vec2> ring, scribble;
+  for (int i = 0; i < 96; ++i) {
+    const double a = 2 * M_PI * i / 96, r = 380 + random.real(40);
+    ring.push_back({float(800 + r * std::cos(a)), float(700 + r * std::sin(a))});
+  }
+  for (int i = 0; i < 73; ++i) scribble.push_back({float(600 + random.real(400)), float(500 + random.real(400))});
+  map_terrain* ground = makeTerrain(ring);
+  map_terrain* dyn = makeTerrain(scribble, 1, 1);
+  ASSERT_TRUE(ground && dyn);
+  run("click gui_general_bStartStop");
+  int most = 0;
+  float y = physics().position(dyn->body).y;
+  bool rose = true;
+  for (int f = 0; f < 360; ++f) {
+    run("frames 1");
+    most = std::max(most, physics().contactCount());
+    if (physics().separating(ground->body, dyn->body)) rose &= physics().position(dyn->body).y < y + 0.01f;
+    y = physics().position(dyn->body).y;
+  }
+  EXPECT_TRUE(rose);
+  EXPECT_LT(most, 1000);
+  EXPECT_FALSE(physics().separating(ground->body, dyn->body));
+  // At rest on the static terrain's top: its lowest point no deeper than a few pixels into it.
+  const Rect top = *physics().bounds(ground->body), piece = *physics().bounds(dyn->body);
+  EXPECT_NEAR(piece.y + piece.h, top.y, 40);
+  EXPECT_LT(std::hypot(physics().linearVelocity(dyn->body).x, physics().linearVelocity(dyn->body).y), 0.5f);
 }
 
 }  // namespace

@@ -1,0 +1,285 @@
+// Bodies that join the simulation inside one another: BodySeparation.
+//
+// Box2D keeps one contact for every pair of fixtures whose boxes overlap and, for each new pair
+// the broad phase finds, walks a body's whole contact list to see whether it has one already. Two
+// bodies of many pieces inside one another (boats kept at one place over many runs, a scribbled
+// dynamic terrain drawn inside a static one) give thousands of contacts between the same two
+// bodies, and every step then costs the square of that: frames of seconds. Pushed apart by the
+// contact solver they also fly off.
+//
+// So when a body joins the simulation (made active, made dynamic, or made during a run), the
+// bodies it lies deep inside of are found: those with at least kManyPairs pairs of fixtures that
+// overlap. Such a pair of bodies does not collide (the world's contact filter refuses its fixture
+// pairs) while it is pushed apart, a dynamic body at up to kPushPerStep pixels a step: away from
+// a dynamic partner, against gravity out of a static one. As soon as no fixture of the one
+// overlaps a fixture of the other, the pair collides again. The overlap tests that free pairs are
+// spread over the steps, kReleaseTests at most a step.
+#include "platform/physics/PhysicsSeparation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/Convert.h"
+#include "platform/physics/PhysicsBackend.h"
+
+namespace tess {
+
+using namespace physics_units;
+
+namespace {
+
+/// Overlapping fixture pairs from which two bodies count as inside one another.
+constexpr int kManyPairs = 24;
+/// Speed at which separating bodies part, px/step.
+constexpr float kPushPerStep = 3.0f;
+/// Fixture-pair overlap tests a step spends on freeing separated pairs.
+constexpr int kReleaseTests = 4096;
+/// Most pairs kept apart at once; pairs found beyond that collide as usual.
+constexpr size_t kMaxPairs = 4096;
+
+uint64_t pairKey(uint32_t a, uint32_t b) { return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a; }
+
+// Box2D's own rule for whether two fixtures may touch: the collision filter, a dynamic body on
+// one side, and no joint between the bodies that forbids it.
+bool mayCollide(b2Fixture* fa, b2Fixture* fb) {
+  b2Body* a = fa->GetBody();
+  b2Body* b = fb->GetBody();
+  if (a == b || fa->IsSensor() || fb->IsSensor()) return false;
+  if (a->GetType() != b2_dynamicBody && b->GetType() != b2_dynamicBody) return false;
+  for (b2JointEdge* j = b->GetJointList(); j; j = j->next)
+    if (j->other == a && !j->joint->GetCollideConnected()) return false;
+  b2ContactFilter rule;
+  return rule.ShouldCollide(fa, fb);
+}
+
+bool shapesOverlap(b2Fixture* fa, int32 ca, b2Fixture* fb, int32 cb) {
+  return b2TestOverlap(fa->GetShape(), ca, fb->GetShape(), cb, fa->GetBody()->GetTransform(),
+                       fb->GetBody()->GetTransform());
+}
+
+// Whether any fixture of a overlaps one of b. Spends tests from the budget; a test it cannot pay
+// for counts as an overlap, to be looked at again.
+bool overlap(b2Body* a, b2Body* b, int& budget) {
+  for (b2Fixture* fa = a->GetFixtureList(); fa; fa = fa->GetNext())
+    for (b2Fixture* fb = b->GetFixtureList(); fb; fb = fb->GetNext())
+      for (int32 ca = 0; ca < fa->GetShape()->GetChildCount(); ++ca)
+        for (int32 cb = 0; cb < fb->GetShape()->GetChildCount(); ++cb) {
+          if (!b2TestOverlap(fa->GetAABB(ca), fb->GetAABB(cb))) continue;
+          if (--budget < 0) return true;
+          if (shapesOverlap(fa, ca, fb, cb)) return true;
+        }
+  return false;
+}
+
+void refilter(b2Body* body) {
+  if (body)
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+}
+
+}  // namespace
+
+BodySeparation::BodySeparation(PhysicsWorld::Backend& backend) : be_(backend) {
+  joined_.reserve(64);
+  pairs_.reserve(64);
+  partners_.reserve(64);
+  ways_.reserve(64);
+}
+
+void BodySeparation::join(BodyId id) {
+  if (std::find(joined_.begin(), joined_.end(), id) == joined_.end()) joined_.push_back(id);
+}
+
+bool BodySeparation::apart(BodyId a, BodyId b) const {
+  if (b.index < a.index) std::swap(a, b);
+  const uint64_t key = pairKey(a.index, b.index);
+  auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
+  return it != pairs_.end() && it->key == key && it->a == a && it->b == b;
+}
+
+void BodySeparation::beforeStep() {
+  findNewPairs();
+  if (pairs_.empty() && pushed_.empty()) return;
+  dropGone();
+  push();
+  release();
+}
+
+bool BodySeparation::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+  if (!b2ContactFilter::ShouldCollide(fa, fb)) return false;
+  if (pairs_.empty()) return true;
+  return !apart(be_.bodyOf(fa->GetBody()), be_.bodyOf(fb->GetBody()));
+}
+
+bool BodySeparation::ReportFixture(b2Fixture* other) {
+  b2Body* ob = other->GetBody();
+  if (ob == queryBody_ || !mayCollide(queryFixture_, other)) return true;
+  // A body that joined with this one and was looked at before it has counted the pair already.
+  const uintptr_t slot = ob->GetUserData().pointer;
+  if (const PhysicsWorld::Backend::BodyRec* r = slot ? be_.bodies.atIndex(uint32_t(slot - 1)) : nullptr; r && r->joinStamp == pass_)
+    return true;
+  auto it = std::find_if(partners_.begin(), partners_.end(), [&](const Partner& p) { return p.body == ob; });
+  if (it == partners_.end()) {
+    partners_.push_back(Partner{ob, 0});
+    it = partners_.end() - 1;
+  }
+  if (it->pairs >= kManyPairs) return true;  // already known to be inside
+  for (int32 c = 0; c < other->GetShape()->GetChildCount(); ++c)
+    if (shapesOverlap(queryFixture_, queryChild_, other, c)) {
+      ++it->pairs;
+      break;
+    }
+  return true;
+}
+
+void BodySeparation::findNewPairs() {
+  if (joined_.empty()) return;
+  if (++pass_ == 0) pass_ = 1;
+  for (BodyId id : joined_) {
+    b2Body* body = be_.find(id);
+    if (!body || !body->IsEnabled()) continue;
+    partners_.clear();
+    queryBody_ = body;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+      queryFixture_ = f;
+      for (int32 c = 0; c < f->GetShape()->GetChildCount(); ++c) {
+        queryChild_ = c;
+        be_.world.QueryAABB(this, f->GetAABB(c));
+      }
+    }
+    for (const Partner& p : partners_)
+      if (p.pairs >= kManyPairs) keepApart(id, be_.bodyOf(p.body));
+    if (PhysicsWorld::Backend::BodyRec* r = be_.bodies.get(id)) r->joinStamp = pass_;
+  }
+  joined_.clear();
+}
+
+void BodySeparation::keepApart(BodyId a, BodyId b) {
+  if (a.isNull() || b.isNull() || pairs_.size() >= kMaxPairs || apart(a, b)) return;
+  if (b.index < a.index) std::swap(a, b);
+  const Pair p{pairKey(a.index, b.index), a, b};
+  pairs_.insert(std::upper_bound(pairs_.begin(), pairs_.end(), p, [](const Pair& x, const Pair& y) { return x.key < y.key; }), p);
+  // Contacts the two have already (when both took part before) go at the next collision pass.
+  b2Body* ba = be_.find(a);
+  const b2Body* bb = be_.find(b);
+  for (b2ContactEdge* e = ba->GetContactList(); e; e = e->next)
+    if (e->other == bb) {
+      refilter(ba);
+      break;
+    }
+}
+
+void BodySeparation::dropGone() {
+  pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
+                              [&](const Pair& p) {
+                                b2Body* a = be_.find(p.a);
+                                b2Body* b = be_.find(p.b);
+                                return !a || !b || !a->IsEnabled() || !b->IsEnabled();
+                              }),
+               pairs_.end());
+  if (cursor_ >= pairs_.size()) cursor_ = 0;
+}
+
+// Each dynamic body of a pair parts at kPushPerStep along the sum of its ways out: away from each
+// dynamic partner's centre of mass, against gravity out of a static or kinematic one. A body
+// whose ways out cancel (bodies made at one spot) takes a way of its own. The push is a velocity
+// of at most kPushPerStep given on top of the body's own, and what is left of it is taken back
+// before the next push and when the body is free, so that pushes never add up.
+void BodySeparation::push() {
+  const b2Vec2 g = be_.world.GetGravity();
+  const float gl = g.Length();
+  const b2Vec2 up = gl > 0 ? b2Vec2(-g.x / gl, -g.y / gl) : b2Vec2(0, -1);
+  for (const Pair& p : pairs_) {
+    b2Body* a = be_.find(p.a);
+    b2Body* b = be_.find(p.b);
+    addWay(a, b, up, p.a.index);
+    addWay(b, a, up, p.b.index);
+  }
+  const float speed = perStepToEngine(Vec2{kPushPerStep, 0}).x;
+  pushing_.clear();
+  for (const Way& w : ways_) {
+    b2Vec2 d = w.sum;
+    float len = d.Length();
+    if (len < 1e-3f) {
+      const float angle = 2.39996323f * float(w.index);  // the golden angle: ways spread evenly
+      d.Set(std::cos(angle), std::sin(angle));
+      len = 1;
+    }
+    d *= 1.0f / len;
+    const BodyId id = be_.bodyOf(w.body);
+    const b2Vec2 v = w.body->GetLinearVelocity() - takeBack(id, w.body->GetLinearVelocity());
+    const float along = b2Dot(v, d);
+    const b2Vec2 added = std::clamp(speed - along, 0.0f, speed) * d;
+    w.body->SetLinearVelocity(v + added);  // wakes it
+    pushing_.push_back(Push{id, added});
+  }
+  ways_.clear();
+  settle();
+}
+
+// What is left in velocity v of the push given last step: its part along that push, at most the
+// push itself (contacts may have taken some or all of it since).
+b2Vec2 BodySeparation::leftOfPush(const Push& p, b2Vec2 v) {
+  const float l = p.added.Length();
+  if (!(l > 0)) return b2Vec2(0, 0);
+  const b2Vec2 d = (1.0f / l) * p.added;
+  return std::clamp(b2Dot(v, d), 0.0f, l) * d;
+}
+
+// The part of the body's velocity that the last push left, taken out of the pushes to undo.
+b2Vec2 BodySeparation::takeBack(BodyId id, b2Vec2 v) {
+  for (Push& p : pushed_)
+    if (p.body == id) {
+      const b2Vec2 left = leftOfPush(p, v);
+      p.added.SetZero();
+      return left;
+    }
+  return b2Vec2(0, 0);
+}
+
+// Bodies pushed last step and no longer: they lose what is left of the push and go on as they were.
+void BodySeparation::settle() {
+  for (const Push& p : pushed_)
+    if (b2Body* b = be_.find(p.body)) {
+      const b2Vec2 v = b->GetLinearVelocity();
+      const b2Vec2 left = leftOfPush(p, v);
+      if (left.x != 0 || left.y != 0) b->SetLinearVelocity(v - left);
+    }
+  pushed_.swap(pushing_);
+}
+
+void BodySeparation::addWay(b2Body* self, b2Body* other, b2Vec2 up, uint32_t index) {
+  if (self->GetType() != b2_dynamicBody) return;
+  b2Vec2 way = up;
+  if (other->GetType() == b2_dynamicBody) {
+    way = self->GetWorldCenter() - other->GetWorldCenter();
+    const float len = way.Length();
+    way = len > 1e-4f ? (1.0f / len) * way : b2Vec2(0, 0);
+  }
+  auto it = std::find_if(ways_.begin(), ways_.end(), [&](const Way& w) { return w.body == self; });
+  if (it == ways_.end()) ways_.push_back(Way{self, way, index});
+  else it->sum += way;
+}
+
+// Frees the pairs that no longer overlap, a share of them each step.
+void BodySeparation::release() {
+  int budget = kReleaseTests;
+  for (size_t n = pairs_.size(); n > 0 && budget > 0 && !pairs_.empty(); --n) {
+    if (cursor_ >= pairs_.size()) cursor_ = 0;
+    b2Body* a = be_.find(pairs_[cursor_].a);
+    b2Body* b = be_.find(pairs_[cursor_].b);
+    if (!overlap(a, b, budget)) {
+      pairs_.erase(pairs_.begin() + std::ptrdiff_t(cursor_));
+      refilter(a);  // their fixture pairs are found again
+      continue;
+    }
+    ++cursor_;
+  }
+}
+
+// --- the world's side -----------------------------------------------------------------------
+
+bool PhysicsWorld::separating(BodyId a, BodyId b) const { return backend_->separation.apart(a, b); }
+
+size_t PhysicsWorld::separatingPairs() const { return backend_->separation.count(); }
+
+}  // namespace tess

@@ -1,0 +1,75 @@
+#pragma once
+// Bodies that join the simulation inside one another (see PhysicsSeparation.cpp): the world's
+// contact filter and the pairs of bodies it keeps apart while they are pushed out of each other.
+// Part of the Backend (PhysicsBackend.h), for the wrapper's own sources.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/PhysicsWorld.h"
+
+namespace tess {
+
+class BodySeparation final : public b2ContactFilter, public b2QueryCallback {
+ public:
+  /// Works on the backend's world and pools, which it reaches only once they are made.
+  explicit BodySeparation(PhysicsWorld::Backend& backend);
+
+  /// A body takes part in the simulation from now on; it is looked at before the next step.
+  void join(BodyId id);
+  /// True while the two bodies are kept apart.
+  bool apart(BodyId a, BodyId b) const;
+  /// Pairs kept apart.
+  size_t count() const { return pairs_.size(); }
+  /// Before each step: new pairs, the push, and the pairs that are free again.
+  void beforeStep();
+
+  // b2ContactFilter: pairs kept apart do not collide.
+  bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override;
+  // b2QueryCallback: a fixture whose box overlaps the one asked about.
+  bool ReportFixture(b2Fixture* other) override;
+
+ private:
+  struct Pair {
+    uint64_t key;
+    BodyId a, b;  ///< a has the lower slot index
+  };
+  struct Partner {
+    b2Body* body;
+    int pairs;  ///< overlapping fixture pairs counted so far
+  };
+  struct Way {
+    b2Body* body;
+    b2Vec2 sum;
+    uint32_t index;  ///< slot of the body, for a way of its own
+  };
+  struct Push {
+    BodyId body;
+    b2Vec2 added;  ///< velocity the last push added, m/s
+  };
+
+  void findNewPairs();
+  void keepApart(BodyId a, BodyId b);
+  void dropGone();
+  void push();
+  void addWay(b2Body* self, b2Body* other, b2Vec2 up, uint32_t index);
+  static b2Vec2 leftOfPush(const Push& p, b2Vec2 v);
+  b2Vec2 takeBack(BodyId id, b2Vec2 v);
+  void settle();
+  void release();
+
+  PhysicsWorld::Backend& be_;
+  std::vector<BodyId> joined_;
+  std::vector<Pair> pairs_;  ///< sorted by key
+  std::vector<Partner> partners_;
+  std::vector<Way> ways_;
+  std::vector<Push> pushed_, pushing_;  ///< the last step's pushes, this step's
+  size_t cursor_ = 0;
+  uint32_t pass_ = 0;  ///< stamp of the bodies looked at in this pass
+  b2Body* queryBody_ = nullptr;
+  b2Fixture* queryFixture_ = nullptr;
+  int32 queryChild_ = 0;
+};
+
+}  // namespace tess
