@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/runner/Runner.h"
+#include "bench/frame/BenchScene.h"
 #include "core/Physics.h"
 #include "items/ItemPile.h"
 
@@ -18,19 +19,13 @@ namespace {
 constexpr int kItems = 100;
 
 /// A sandbox with the pile built and the run started (the start frame and the next one done).
-std::unique_ptr<tess::Runner> pileScene(const std::filesystem::path& dir) {
-  std::filesystem::remove_all(dir);
-  tess::RunnerOptions o;
-  o.configDir = dir.string();
-  o.quietLog = true;
-  auto r = std::make_unique<tess::Runner>(o);
-  if (r->runScript("answer no\nframes 2\nclick gui_general_bStartSandbox\nframes 2\n")) return nullptr;
+std::unique_ptr<tess::Runner> pileScene() {
+  auto r = tess::bench::sandbox("tessaly-bench-pile");
+  if (!r) return nullptr;
   if (tess::item_buildPile(r->engine(), kItems).items.size() != size_t(kItems)) return nullptr;
   if (r->runScript("click gui_general_bStartStop\nframes 1\n")) return nullptr;
   return r;
 }
-
-std::filesystem::path benchDir() { return std::filesystem::temp_directory_path() / "tessaly-bench-pile"; }
 
 /// Whole frames while the pile falls and collapses: the first five seconds after the start.
 /// The time reported is that of one frame, averaged over the collapse.
@@ -38,7 +33,7 @@ void BM_ItemPileCollapseFrame(benchmark::State& st) {
   constexpr int kFrames = 300;
   double worst = 0;
   for (auto _ : st) {
-    auto r = pileScene(benchDir());
+    auto r = pileScene();
     if (!r) {
       st.SkipWithError("could not build the pile");
       return;
@@ -58,7 +53,7 @@ void BM_ItemPileCollapseFrame(benchmark::State& st) {
 
 /// The rigid-body step alone, and the whole frame, once the pile rests.
 void settled(benchmark::State& st, bool stepOnly) {
-  auto r = pileScene(benchDir());
+  auto r = pileScene();
   if (!r) {
     st.SkipWithError("could not build the pile");
     return;

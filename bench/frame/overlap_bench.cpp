@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/runner/Runner.h"
+#include "bench/frame/BenchScene.h"
 #include "core/Physics.h"
 #include "items/ItemClasses.h"
 #include "items/ItemPile.h"
@@ -24,17 +25,6 @@
 #include "terrain/element/TerrainSpawn.h"
 
 namespace {
-
-std::unique_ptr<tess::Runner> sandbox(const char* name) {
-  const auto dir = std::filesystem::temp_directory_path() / name;
-  std::filesystem::remove_all(dir);
-  tess::RunnerOptions o;
-  o.configDir = dir.string();
-  o.quietLog = true;
-  auto r = std::make_unique<tess::Runner>(o);
-  if (r->runScript("answer no\nframes 2\nclick gui_general_bStartSandbox\nframes 2\n")) return nullptr;
-  return r;
-}
 
 /// Starts the run and times `frames` whole frames: the mean goes to the iteration time, the worst
 /// frame and the most contacts the physics held to counters.
@@ -61,7 +51,7 @@ void BM_StackedBoatsFrame(benchmark::State& st) {
   double worst = 0;
   int contacts = 0;
   for (auto _ : st) {
-    auto r = sandbox("tessaly-bench-boats");
+    auto r = tess::bench::sandbox("tessaly-bench-boats");
     if (!r) {
       st.SkipWithError("could not enter the sandbox");
       return;
@@ -111,7 +101,7 @@ void BM_CrossedTerrainInsideStaticFrame(benchmark::State& st) {
   double worst = 0;
   int contacts = 0;
   for (auto _ : st) {
-    auto r = sandbox("tessaly-bench-crossed");
+    auto r = tess::bench::sandbox("tessaly-bench-crossed");
     if (!r) {
       st.SkipWithError("could not enter the sandbox");
       return;

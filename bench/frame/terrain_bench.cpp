@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/runner/Runner.h"
+#include "bench/frame/BenchScene.h"
 #include "core/SharedState.h"
 #include "platform/core/Random.h"
 #include "terrain/element/MapTerrain.h"
@@ -46,13 +47,8 @@ BENCHMARK(BM_TriangulateOutline)->Arg(100)->Arg(300)->Unit(benchmark::kMilliseco
 
 /// A whole terrain element: body of triangle fixtures, frozen mesh and start state, then its removal.
 void BM_MakeTerrainElement(benchmark::State& st) {
-  const auto dir = std::filesystem::temp_directory_path() / "tessaly-bench-terrain";
-  std::filesystem::remove_all(dir);
-  tess::RunnerOptions o;
-  o.configDir = dir.string();
-  o.quietLog = true;
-  auto r = std::make_unique<tess::Runner>(o);
-  if (r->runScript("answer no\nframes 2\nclick gui_general_bStartSandbox\nframes 2\n")) {
+  auto r = tess::bench::sandbox("tessaly-bench-terrain");
+  if (!r) {
     st.SkipWithError("could not enter the sandbox");
     return;
   }

@@ -107,4 +107,24 @@ float DamBreak::poolHeight(const ParticleSystem& ps) {
   return 2.0f * h[size_t(n / 2)];
 }
 
+void Pour::build(b2World& world, ParticleSystem& ps) {
+  b2BodyDef bd;
+  b2Body* ground = world.CreateBody(&bd);
+  addWall(ground, 0.5f * kWidth, 0.5f, 0.5f * kWidth + 1.0f, 0.5f);
+  addWall(ground, -0.5f, -10.0f, 0.5f, 10.0f);
+  addWall(ground, kWidth + 0.5f, -10.0f, 0.5f, 10.0f);
+  ps.setRadius(0.18f);
+  ps.setDensity(0.5f);
+  ps.setGravityScale(0.5f);
+  ps.setMaxCount(20000);
+}
+
+void Pour::step(b2World& world, ParticleSystem& ps, uint32_t flags, int step, bool pouring) {
+  if (pouring && step % 4 == 0)
+    for (int k = 0; k < 5; ++k)
+      ps.createParticle(flags, 0.5f * kWidth - 0.4f + 0.2f * float(k), -12.0f, 0.0f, 5.0f, Color{});
+  world.Step(kTimeStep, 8, 3);
+  ps.step(kTimeStep, &world, gravity());
+}
+
 }  // namespace tess

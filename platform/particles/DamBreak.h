@@ -6,6 +6,7 @@
 // one block 59 particles wide at a spacing of 1.35 m, starting 1.35 m from the inner
 // bottom-left corner; optionally dynamic boxes of half-extent 1.2 m and density 0.5 dropped in.
 // y points down, like the game: the floor is the line y = 0 and the liquid stands above it.
+// Beside it, the pour (below): a stream poured onto a heap, where the kinds show how they pack.
 #include <box2d/box2d.h>
 
 #include <cstdint>
@@ -64,6 +65,25 @@ struct DamBreak {
   static float heapSlope(const ParticleSystem& particles);
   /// The least pool height that counts as incompressible enough for n particles, m.
   static float poolTarget(int32_t n) { return 0.75f * float(n) * kSpacing * kSpacing / kWidth; }
+};
+
+/// The pour, the second reference scene: a stream poured onto one spot of a floor as a source
+/// pours it, in the game's liquid (radius 0.18 m, density 0.5, half gravity): five particles
+/// side by side every fourth step, 12 m above the middle of a floor 20 m wide between two walls,
+/// falling at 5 m/s. Gravity (0, 10) m/s², 60 steps a second, y down.
+struct Pour {
+  /// Width of the floor between the walls, m.
+  static constexpr float kWidth = 20.0f;
+  /// Length of a step, s.
+  static constexpr float kTimeStep = 1.0f / 60.0f;
+  /// Gravity of the world, m/s², y down.
+  static b2Vec2 gravity() { return {0.0f, 10.0f}; }
+
+  /// Fills an empty world and particle system with the floor, the walls and the liquid's settings.
+  static void build(b2World& world, ParticleSystem& particles);
+  /// Step number `step` of the scene: the stream's particles of that step (while `pouring`),
+  /// then the world's step and the particles'.
+  static void step(b2World& world, ParticleSystem& particles, uint32_t flags, int step, bool pouring = true);
 };
 
 }  // namespace tess

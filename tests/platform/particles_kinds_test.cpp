@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/particles/DamBreak.h"
 #include "platform/particles/ParticleSystem.h"
 
 using tess::Color;
@@ -229,13 +230,13 @@ TEST(ParticleKinds, NoKindBitsPackAPouredStreamDenserThanWater) {
   // particle; a kind may cling or heap, but none may pack the liquid much closer than water
   // (grains once did, to thirty pairs a particle and more, which made every step crawl).
   auto densest = [](uint32_t flags) {
-    Tank tank(20.0f);
+    b2World world(tess::Pour::gravity());
+    ParticleSystem ps;
+    tess::Pour::build(world, ps);
     float most = 0.0f;
     for (int s = 0; s < 2000; ++s) {
-      if (s % 4 == 0)
-        for (int k = 0; k < 5; ++k) tank.ps.createParticle(flags, 9.6f + 0.2f * float(k), -12.0f, 0.0f, 5.0f, Color{});
-      tank.run(1);
-      most = std::max(most, float(tank.ps.stats().pairCount) / float(tank.ps.count()));
+      tess::Pour::step(world, ps, flags, s);
+      most = std::max(most, float(ps.stats().pairCount) / float(ps.count()));
     }
     return most;
   };
