@@ -155,6 +155,14 @@ Vec2 Runner::worldToDisplay(Vec2 w, int cam) {
   return Vec2{c.port.x + (w.x - c.view.x) * c.port.w / c.view.w, c.port.y + (w.y - c.view.y) * c.port.h / c.view.h};
 }
 
+std::optional<Vec2> Runner::displayPointOf(Vec2 w) {
+  Engine& e = engine();
+  if (!e.usesCameras()) return worldToDisplay(w, kNoCamera);
+  for (int i = 1; i >= 0; --i)
+    if (e.camera(i).enabled && e.camera(i).view.contains(w.x, w.y)) return worldToDisplay(w, i);
+  return std::nullopt;
+}
+
 bool Runner::png(const std::string& path, std::string& why) {
   if (!host_->glReady()) {
     why = "png needs --gl";
@@ -180,15 +188,9 @@ std::optional<std::string> Runner::click(const std::string& cls, int k) {
   });
   if (!target) return "click: no live instance " + std::to_string(k) + " of " + cls;
   Rect b = target->bbox();
-  Vec2 c{b.x + b.w / 2, b.y + b.h / 2};
-  // Through the topmost camera whose view shows the widget.
-  int cam = kNoCamera;
-  if (e.usesCameras()) {
-    for (int i = 1; i >= 0 && cam == kNoCamera; --i)
-      if (e.camera(i).enabled && e.camera(i).view.contains(c.x, c.y)) cam = i;
-    if (cam == kNoCamera) return "click: " + cls + " is not on screen";
-  }
-  Vec2 d = worldToDisplay(c, cam);
+  const std::optional<Vec2> shown = displayPointOf(Vec2{b.x + b.w / 2, b.y + b.h / 2});
+  if (!shown) return "click: " + cls + " is not on screen";
+  const Vec2 d = *shown;
   e.input().pointerPress(d.x, d.y);
   frames(1);
   e.input().pointerRelease(d.x, d.y);

@@ -54,6 +54,9 @@ class Runner {
 
   /// Logical display point of a world point seen through camera `cam`.
   Vec2 worldToDisplay(Vec2 w, int cam);
+  /// Where a world point shows on the display: through the topmost camera whose view holds it
+  /// (the scene scaled to the display when the scene has no cameras); nothing when none shows it.
+  std::optional<Vec2> displayPointOf(Vec2 w);
   /// Taps the centre of the k-th (from 0) live instance of a class, through the camera that
   /// shows it; the reason when there is none or it is off screen.
   std::optional<std::string> click(const std::string& cls, int k);
