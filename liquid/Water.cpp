@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "liquid/LiquidOps.h"
@@ -42,10 +43,25 @@ void logic_water::onCreate() {
   game().addDumpSection("liquid", [&e](nlohmann::json& out) {
     logic_water* w = e.world().first<logic_water>();
     out = {{"count", w ? w->liquid().count() : 0}};
-    if (w) {
-      out["max"] = w->liquid().maxCount();
-      out["threads"] = w->liquid().threads();
+    if (!w) return;
+    const LiquidWorld& l = w->liquid();
+    out["max"] = l.maxCount();
+    out["threads"] = l.threads();
+    // The particles' bounding box (null without particles) and the hash of their state.
+    if (l.count() > 0) {
+      Vec2 lo = l.position(0), hi = lo;
+      for (int32_t i = 1; i < l.count(); ++i) {
+        const Vec2 p = l.position(i);
+        lo = Vec2{std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = Vec2{std::max(hi.x, p.x), std::max(hi.y, p.y)};
+      }
+      out["aabb"] = {{"x", lo.x}, {"y", lo.y}, {"w", hi.x - lo.x}, {"h", hi.y - lo.y}};
+    } else {
+      out["aabb"] = nullptr;
     }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(l.stateHash()));
+    out["hash"] = hex;
   });
 }
 

@@ -1,6 +1,7 @@
 // The coupling with Box2D: particles never cross a thin edge, even at 1000 px/s; they stay out
-// of solid fixtures; a light body floats and a heavy one sinks; the impulses between particles
-// and a body are equal and opposite; sensors let liquid through.
+// of solid fixtures, even squeezed there by a moving body; a light body floats and a heavy one
+// sinks; the impulses between particles and a body are equal and opposite; sensors let liquid
+// through.
 #include <gtest/gtest.h>
 
 #include <box2d/box2d.h>
@@ -49,6 +50,12 @@ void box(b2Body* b, float cx, float cy, float hw, float hh, float angle = 0.0f) 
   b2PolygonShape s;
   s.SetAsBox(hw, hh, b2Vec2(cx, cy), angle);
   b->CreateFixture(&s, 0.0f);
+}
+
+bool insideBody(const b2Body* b, b2Vec2 p) {
+  for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+    if (f->TestPoint(p)) return true;
+  return false;
 }
 
 }  // namespace
@@ -221,4 +228,41 @@ TEST(ParticleBodies, SensorsAndDisabledBodiesLetLiquidThrough) {
   for (int k = 0; k < 90; ++k) step(world, ps);
   EXPECT_GT(ps.positionY()[0], 3.0f);
   EXPECT_EQ(ps.stats().bodyContactCount, 0);
+}
+
+TEST(ParticleBodies, ABodyThatSqueezesLiquidAgainstAStaticWallNeverPushesItIn) {
+  // A box that overlaps a static wall a little (as a body pressed against it does), with liquid
+  // inside it by the wall: the box pushes the particles out through its nearest face, toward the
+  // wall, but the wall has the last word, so none ends inside it. From either side, and with the
+  // wall made before or after the box (the order the fixtures are met in).
+  for (int side : {1, -1})
+    for (bool wallFirst : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << "side " << side << (wallFirst ? ", wall first" : ", box first"));
+      b2World world(b2Vec2(0, 0));
+      ParticleSystem ps;
+      gameLiquid(ps);
+      b2Body* wall = nullptr;
+      auto makeWall = [&] {
+        wall = staticBody(world);
+        box(wall, 1.5f * float(side), 0.0f, 0.5f, 2.0f);  // its face at x = 1 (or -1)
+      };
+      if (wallFirst) makeWall();
+      b2BodyDef bd;
+      bd.type = b2_kinematicBody;
+      bd.position.Set(0.52f * float(side), 0.0f);  // its face 0.02 m into the wall
+      b2Body* press = world.CreateBody(&bd);
+      b2PolygonShape s;
+      s.SetAsBox(0.5f, 1.0f);
+      press->CreateFixture(&s, 1.0f);
+      if (!wallFirst) makeWall();
+      for (int k = 0; k < 5; ++k) ps.createParticle(256, 0.96f * float(side), -0.8f + 0.4f * float(k), 0, 0, Color{});
+      int inside = 0;
+      for (int k = 0; k < 30; ++k) {
+        step(world, ps, b2Vec2(0, 0));
+        for (int32_t i = 0; i < ps.count(); ++i)
+          inside += insideBody(wall, b2Vec2(ps.positionX()[i], ps.positionY()[i]));
+      }
+      EXPECT_EQ(ps.count(), 5);
+      EXPECT_EQ(inside, 0);
+    }
 }

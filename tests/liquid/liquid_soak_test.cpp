@@ -1,0 +1,277 @@
+// The liquid soak: a basin of static terrain across the whole world, a cup inside it closed by a
+// line of line terrain, sources and blocks of liquid pouring in and a rain of solid blocks from
+// the sky, a hundred items thrown in, the particle limit at its highest, everything set up by
+// hand (held presses, dragged knobs, a pan with the arrow keys), then run. While it runs no
+// number goes bad, the count never passes the limit, no particle sits inside a static polygon,
+// none gets into the cup through its lid or below the basin's floor, and the dump's liquid box
+// stays inside the world.
+//
+// The default run is a short one (6,000 particles, 16 items, 600 steps); TESSALY_SOAK=long makes
+// it 16,000 particles, 100 items and 10,000 steps, TESSALY_SOAK_SCALE shortens the steps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "items/PhysicsObject.h"
+#include "items/PhysicsObjectPanel.h"
+#include "liquid/LiquidSupport.h"
+#include "liquid/RainPanel.h"
+#include "liquid/SourcePanel.h"
+#include "support/Dice.h"
+#include "support/Monkey.h"
+
+namespace tess::test {
+namespace {
+
+struct SoakSize {
+  int limit;      ///< the particle limit chosen in the main menu
+  int items;      ///< bodies thrown in
+  int steps;      ///< frames run
+  int checkEvery; ///< frames between two checks
+};
+
+SoakSize soakSize() {
+  const char* mode = std::getenv("TESSALY_SOAK");
+  SoakSize s = mode && std::string(mode) == "long" ? SoakSize{16000, 100, 10000, 10} : SoakSize{6000, 16, 600, 5};
+  if (const char* scale = std::getenv("TESSALY_SOAK_SCALE")) s.steps = std::max(50, int(s.steps * std::atof(scale)));
+  return s;
+}
+
+// The arena, in world units. The basin's walls stand at the world's edges up to y = 100 and its
+// floor runs along the bottom; the cup sits on the floor with its inside closed by the lid line.
+// Walls are thicker than the terrain tool's point spacing zoomed out (150).
+constexpr float kWorldW = 2600, kFloorTop = 1190, kWallTop = 100, kWall = 160;
+/// The particles' radius (the sandbox's liquid).
+constexpr float kRadius = 9;
+/// How far a particle may fall in one step beyond the scene before it is deleted.
+constexpr float kStepReach = 40;
+constexpr float kCupLeft = 1000, kCupRight = 1600, kCupTop = 850, kCupBottom = 1180, kCupWall = 160;
+
+class LiquidSoak : public LiquidSandbox {
+ protected:
+  void SetUp() override {}
+  std::vector<QueryHit> hits_;
+
+  /// The main menu's limit button pressed until it shows the limit.
+  void chooseLimit(int limit) {
+    writeSettings("[settings]\nperformance_question=0\n");
+    start();
+    for (int guard = 0; guard < 10 && st().water_count != limit; ++guard) {
+      run("frames 1");
+      const nlohmann::json d = dump();
+      const nlohmann::json* b = entity(d, "gui_general_bWaterMax");
+      ASSERT_NE(b, nullptr);
+      holdAt(runner->worldToDisplay(Vec2{(*b)["x"].get<float>(), (*b)["y"].get<float>()}, kNoCamera), 3);
+    }
+    ASSERT_EQ(st().water_count, limit);
+    const nlohmann::json d = dump();
+    const nlohmann::json* go = entity(d, "gui_general_bStartSandbox");
+    ASSERT_NE(go, nullptr);
+    holdAt(runner->worldToDisplay(Vec2{(*go)["x"].get<float>(), (*go)["y"].get<float>()}, kNoCamera), 4);
+    run("frames 2");
+    ASSERT_EQ(runner->engine().sceneName(), kSceneSandbox);
+  }
+  /// Zooms camera 0 all the way out with Ctrl and the wheel, then holds an arrow key until the
+  /// view stands at the world's left (or right) edge.
+  void viewEdge(bool right) {
+    run("move 600 450");  // over the world: the wheel zooms about the pointer
+    for (int i = 0; i < 8; ++i) run("wheel down ctrl\nframes 1");
+    run(std::string("key ") + (right ? "Right" : "Left") + " press\nframes 90\nkey " + (right ? "Right" : "Left") +
+        " release\nframes 1");
+  }
+  void home() {
+    holdClass("gui_general_bHome");
+    run("frames 1");
+  }
+  /// Points of a terrain outline, each a press held two frames.
+  void tapPoints(const std::vector<Vec2>& points) {
+    for (const Vec2& p : points) holdAtWorld(p.x, p.y, 2);
+  }
+  void finishTerrain() {
+    holdClass("gui_layer_element_terrain_static_bFinishPath");
+    run("frames 2");
+  }
+  template <class T>
+  void knobToEnd() {
+    T* s = currentPanel(world())->findWidget<T>();
+    ASSERT_NE(s, nullptr);
+    dragKnob<T>(s->slider_max);
+  }
+
+  /// Whether a point lies in a static body's fixture.
+  bool inStatic(Vec2 q) {
+    hits_.clear();
+    physics().queryPoint(q, hits_);
+    for (const QueryHit& h : hits_)
+      if (physics().type(h.body) == BodyType::Static) return true;
+    return false;
+  }
+  /// How deep a point lies in static terrain: the shortest way out along eight directions, in
+  /// whole pixels up to `limit` (0 outside).
+  float depthInStatic(Vec2 q, float limit) {
+    if (!inStatic(q)) return 0;
+    for (float d = 1; d < limit; d += 1)
+      for (int k = 0; k < 8; ++k) {
+        const float a = float(k) * 3.14159265f / 4;
+        if (!inStatic(Vec2{q.x + d * std::cos(a), q.y + d * std::sin(a)})) return d;
+      }
+    return limit;
+  }
+  /// Particles whose centre lies inside static terrain, and the deepest of them.
+  int insideStatic(float& deepest) {
+    int n = 0;
+    deepest = 0;
+    for (int32_t i = 0; i < liquid().count(); ++i) {
+      const float d = depthInStatic(liquid().position(i), 100);
+      if (d > 0) ++n;
+      deepest = std::max(deepest, d);
+    }
+    return n;
+  }
+  /// Particles inside the cup (through its lid) or under the basin's floor.
+  int through(int& belowFloor) {
+    int cup = 0;
+    belowFloor = 0;
+    for (int32_t i = 0; i < liquid().count(); ++i) {
+      const Vec2 q = liquid().position(i);
+      if (q.x > kCupLeft + kCupWall && q.x < kCupRight - kCupWall && q.y > kCupTop + 10 && q.y < kCupBottom - kCupWall)
+        ++cup;
+      if (q.x > 0 && q.x < kWorldW && q.y > kFloorTop + 12) ++belowFloor;
+    }
+    return cup;
+  }
+};
+
+TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideItsWalls) {
+  const SoakSize size = soakSize();
+  chooseLimit(size.limit);
+
+  // The basin, its left part, then its right part after a pan, then its last corner; the cup.
+  openByHand("gui_layer_main_bTerrain", "gui_layer_category_terrain_bStatic");
+  viewEdge(false);
+  // (The tool takes a point only farther than its spacing from the last one, the first from the
+  // world's origin, so the outline starts away from it.)
+  tapPoints({{kWall, kWallTop}, {kWall, kFloorTop}});
+  viewEdge(true);
+  tapPoints({{kWorldW - kWall, kFloorTop}, {kWorldW - kWall, kWallTop}, {kWorldW - 1, kWallTop}, {kWorldW - 1, 1349}});
+  viewEdge(false);
+  tapPoints({{0, 1349}, {0, kWallTop}});
+  finishTerrain();
+  holdClass("gui_layer_element_terrain_static_bCreatePath");  // a new outline
+  tapPoints({{kCupLeft, kCupTop}, {kCupLeft + kCupWall, kCupTop}, {kCupLeft + kCupWall, kCupBottom - kCupWall},
+             {kCupRight - kCupWall, kCupBottom - kCupWall}, {kCupRight - kCupWall, kCupTop}, {kCupRight, kCupTop},
+             {kCupRight, kCupBottom}, {kCupLeft, kCupBottom}});
+  finishTerrain();
+  ASSERT_EQ(count(dump(), "map_terrain"), 2);
+  home();
+  openByHand("gui_layer_main_bTerrain", "gui_layer_category_terrain_bEdge");
+  run("dragw " + num(kCupLeft - 10) + " " + num(kCupTop - 4) + " " + num(kCupRight + 10) + " " + num(kCupTop - 4) +
+      " 30");
+
+  // Sources at full strength along the top, and blocks of liquid.
+  home();
+  openByHand("gui_layer_main_bSpawner", "gui_layer_category_spawner_bSource");
+  knobToEnd<gui_layer_element_spawner_source_sAmount>();
+  for (float x : {300.0f, 700.0f, 1300.0f}) holdAtWorld(x, 300, 3);
+  home();
+  openByHand("gui_layer_main_bSpawner", "gui_layer_category_spawner_bGeo");
+  for (float x : {450.0f, 750.0f}) holdAtWorld(x, 600, 3);
+
+  // The rain of solid blocks, as heavy as it goes.
+  home();
+  openByHand("gui_layer_main_bSpawner", "gui_layer_category_spawner_bRain");
+  holdWidget<gui_layer_element_static_rain_rActive>();
+  knobToEnd<gui_layer_element_static_rain_sAmount>();
+  knobToEnd<gui_layer_element_static_rain_sSize>();
+
+  // More sources in the basin's right part.
+  home();
+  viewEdge(true);
+  openByHand("gui_layer_main_bSpawner", "gui_layer_category_spawner_bSource");
+  for (float x : {1900.0f, 2300.0f}) holdAtWorld(x, 300, 3);
+  EXPECT_GE(count(dump(), "map_spawner_source"), 5);
+
+  // Items: a few set out before the start (two rows, wider apart than the widest item), the rest
+  // dropped from above while it runs, of every kind the grid offers.
+  home();
+  openByHand("gui_layer_main_bItem", "gui_layer_category_item_bBox2D");
+  Dice dice(7);
+  int thrown = 0;
+  auto throwIn = [&](float x, float y) {
+    if (thrown % 6 == 0) {
+      holdClass("gui_layer_element_item_box2D_bItems", 0, 3);
+      auto* grid = world().first<gui_layer_element_item_box2D_gItems>();
+      ASSERT_NE(grid, nullptr);
+      const int cell = (thrown / 6) % grid->cellCount();
+      holdAtWorld(grid->grid_x + (float(cell % grid->grid_cellsX) + 0.5f) * grid->grid_cell_w,
+                  grid->grid_y + (float(cell / grid->grid_cellsX) + 0.5f) * grid->grid_cell_h, 3);
+    }
+    holdAtWorld(x, y, 3);
+    ++thrown;
+  };
+  auto items = [&] {
+    int n = 0;
+    world().each<map_item_box2D>([&](map_item_box2D&) { ++n; });
+    return n;
+  };
+  const int early = std::min(size.items / 5, 12);
+  for (int i = 0; i < early; ++i) throwIn(1000 + 250 * float(i % 6), 200 + 280 * float(i / 6));
+  ASSERT_EQ(items(), early);
+  startStopByHand();
+  ASSERT_EQ(st().simulationIsRunning, 1);
+  int most = 0, worstInside = 0, checks = 0;
+  float worstDepth = 0;
+  const int dropEvery = std::max(1, size.steps / 2 / std::max(1, size.items - early));
+  int nextDrop = 0;
+  for (int step = 0; step < size.steps; step += size.checkEvery) {
+    run("frames " + std::to_string(size.checkEvery));
+    // The rain of items over the first half of the run.
+    if (step >= nextDrop && thrown < size.items) {
+      throwIn(dice.in(950, 2450), 150);
+      nextDrop += dropEvery;
+    }
+    ++checks;
+    if (auto f = checkGame(*runner)) FAIL() << "step " << step << ": " << f->kind << " " << f->detail;
+    const int n = liquid().count();
+    most = std::max(most, n);
+    ASSERT_LE(n, size.limit) << "step " << step;
+    float deepest = 0;
+    const int inside = insideStatic(deepest);
+    worstInside = std::max(worstInside, inside);
+    worstDepth = std::max(worstDepth, deepest);
+    int below = 0;
+    const int cup = through(below);
+    ASSERT_EQ(cup, 0) << "step " << step << ": particles got into the cup through its lid";
+    ASSERT_EQ(below, 0) << "step " << step << ": particles got under the basin's floor";
+    // A particle pressed into the terrain by the weight above it may sink into its surface; one
+    // deeper than its own radius is on its way through.
+    ASSERT_LE(deepest, kRadius) << "step " << step << ": " << inside << " particles inside static terrain";
+    if (step % 500 == 0) {
+      // The dump's box of the liquid: particles that leave the scene are deleted as they go, so
+      // the box stays within one step's fall of it.
+      const nlohmann::json d = dump();
+      const auto& box = d["liquid"]["aabb"];
+      const float W = float(runner->engine().sceneWidth()), H = float(runner->engine().sceneHeight());
+      ASSERT_TRUE(n == 0 || box.is_object()) << d["liquid"].dump();
+      if (n > 0) {
+        EXPECT_GE(box["x"].get<double>(), -kStepReach) << box.dump();
+        EXPECT_LE(box["x"].get<double>() + box["w"].get<double>(), W + kStepReach) << box.dump();
+        EXPECT_LE(box["y"].get<double>() + box["h"].get<double>(), H + kStepReach) << box.dump();
+      }
+    }
+  }
+  // The soak was a soak: the liquid stood near its limit.
+  EXPECT_GE(most, size.limit * 9 / 10);
+  EXPECT_EQ(thrown, size.items);
+  RecordProperty("steps", size.steps);
+  RecordProperty("most_particles", most);
+  std::printf("liquid soak: %d steps, %d checks, at most %d particles of %d, %d items; at most %d particles in static "
+              "terrain at once, the deepest %.0f px in\n",
+              size.steps, checks, most, size.limit, items(), worstInside, double(worstDepth));
+}
+
+}  // namespace
+}  // namespace tess::test
