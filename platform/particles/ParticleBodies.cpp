@@ -220,8 +220,12 @@ void ParticleBodies::collideBand(ParticleStore& p, const ParticleGrid& grid, con
   const uint32_t* start = grid.cellStart();
   const int32_t cols = grid.cols();
 
-  for (uint32_t ci = 0; ci < uint32_t(children_.size()); ++ci) {
+  // Moving fixtures first, static ones last: a particle that a moving body squeezes against a
+  // wall ends outside the wall (the body, which gives way, meets it again in the next step).
+  for (uint32_t k = 0; k < 2 * uint32_t(children_.size()); ++k) {
+    const uint32_t ci = k % uint32_t(children_.size());
     const Child& c = children_[ci];
+    if (c.moving != (k < uint32_t(children_.size()))) continue;
     const b2AABB& tight = c.box;
     const GridSpan span = clipToBand(
         grid.span(tight.lowerBound.x - s.margin, tight.lowerBound.y - s.margin,

@@ -14,8 +14,11 @@
 #include "core/geometry/PointList.h"
 #include "core/geometry/Polygon.h"
 #include "core/geometry/PolygonSplit.h"
+#include "support/Fuzz.h"
 
 using namespace tess;
+using tess::test::FuzzFigures;
+using tess::test::fuzz;
 
 namespace {
 
@@ -213,80 +216,115 @@ bool strokeEnters(const PointList& p, const Stroke& s) {
 
 }  // namespace
 
-TEST(GeometrySplit, FuzzOfRandomStrokesOverRandomOutlines) {
-  std::mt19937 rng(1234);
-  std::uniform_real_distribution<double> coord(-200, 1200);
-  int cuts = 0, simpleChecked = 0;
-  for (int round = 0; round < 6000; ++round) {
-    const bool grid = round % 3 == 0;
-    std::uniform_int_distribution<int> points(3, 40);
-    PointList outline = randomStar(rng, points(rng), 500, 500, grid);
-    if (round % 2) pointList_reverse(outline);
-    if (!isSimpleOutline([&] {
-          Path p;
-          for (int i = 0; i < pointList_count(outline); ++i) p.append(outline[2 * i], outline[2 * i + 1]);
-          return p;
-        }()))
-      continue;  // a grid may fold a star onto itself
-    ++simpleChecked;
-    Stroke s{coord(rng), coord(rng), coord(rng), coord(rng)};
-    if (grid) s = {std::round(s.x1 / 50) * 50, std::round(s.y1 / 50) * 50, std::round(s.x2 / 50) * 50,
-                   std::round(s.y2 / 50) * 50};
-    const std::string where = "round " + std::to_string(round);
+namespace {
 
+struct SplitInput {
+  PointList outline;
+  Stroke stroke;
+  bool simple;
+};
+
+// A star (on a coarse grid every third time, run either way round) and a stroke over it.
+SplitInput makeSplitInput(uint64_t seed) {
+  std::mt19937 rng(uint32_t(seed ^ (seed >> 32)));
+  std::uniform_real_distribution<double> coord(-200, 1200);
+  std::uniform_int_distribution<int> points(3, 40), third(0, 2), half(0, 1);
+  const bool grid = third(rng) == 0;
+  SplitInput in;
+  in.outline = randomStar(rng, points(rng), 500, 500, grid);
+  if (half(rng)) pointList_reverse(in.outline);
+  Path path;
+  for (int i = 0; i < pointList_count(in.outline); ++i) path.append(in.outline[2 * i], in.outline[2 * i + 1]);
+  in.simple = isSimpleOutline(path);  // a grid may fold a star onto itself
+  in.stroke = {coord(rng), coord(rng), coord(rng), coord(rng)};
+  if (grid) in.stroke = {std::round(in.stroke.x1 / 50) * 50, std::round(in.stroke.y1 / 50) * 50,
+                         std::round(in.stroke.x2 / 50) * 50, std::round(in.stroke.y2 / 50) * 50};
+  return in;
+}
+
+// Whether some edge of the outline lies along the stroke (on its line, overlapping it): there the
+// pieces would fold onto the stroke, and the split leaves the outline whole (SplitResult::Folded).
+bool runsAlong(const PointList& p, const Stroke& s) {
+  const double dx = s.x2 - s.x1, dy = s.y2 - s.y1, len2 = dx * dx + dy * dy;
+  const auto onLine = [&](double x, double y) { return std::fabs((x - s.x1) * dy - (y - s.y1) * dx) <= 1e-9 * len2; };
+  const auto along = [&](double x, double y) { return ((x - s.x1) * dx + (y - s.y1) * dy) / len2; };
+  const int n = pointList_count(p);
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    if (!onLine(p[2 * i], p[2 * i + 1]) || !onLine(p[2 * j], p[2 * j + 1])) continue;
+    const double a = along(p[2 * i], p[2 * i + 1]), b = along(p[2 * j], p[2 * j + 1]);
+    if (std::max(a, b) > 0 && std::min(a, b) < 1) return true;
+  }
+  return false;
+}
+
+std::string describe(const SplitInput& in) {
+  std::string t = "stroke " + std::to_string(in.stroke.x1) + "," + std::to_string(in.stroke.y1) + " -> " +
+                  std::to_string(in.stroke.x2) + "," + std::to_string(in.stroke.y2) + " outline ";
+  for (double v : in.outline) t += std::to_string(int(v)) + ",";
+  return t;
+}
+
+}  // namespace
+
+TEST(GeometrySplit, FuzzOfRandomStrokesOverRandomOutlines) {
+  int cuts = 0, simpleChecked = 0;
+  const FuzzFigures f = fuzz("split", 1234, 6000, makeSplitInput, [&](const SplitInput& in) {
+    if (!in.simple) return;
+    ++simpleChecked;
+    const PointList& outline = in.outline;
+    const Stroke& s = in.stroke;
     PolygonSplit out;
     const bool cut = polygon_split(outline, s.x1, s.y1, s.x2, s.y2, out);
-    ASSERT_EQ(out.unclosed, 0) << where;
+    ASSERT_EQ(out.unclosed, 0);
     const bool outside = point_in_polygon(s.x1, s.y1, outline) == 0 && point_in_polygon(s.x2, s.y2, outline) == 0 &&
                          !onOutline(outline, s.x1, s.y1) && !onOutline(outline, s.x2, s.y2);
-    // A stroke from outside to outside that runs through the outline always cuts it.
-    if (outside && strokeEnters(outline, s)) {
-      EXPECT_TRUE(cut) << where << " result " << int(out.result) << " stroke " << s.x1 << "," << s.y1 << " -> " << s.x2
-                       << "," << s.y2 << " outline " << [&] {
-                         std::string t;
-                         for (double v : outline) t += std::to_string(int(v)) + ",";
-                         return t;
-                       }();
-    }
+    // A stroke from outside to outside that runs through the outline cuts it, unless the outline
+    // runs along the stroke somewhere.
+    if (outside && strokeEnters(outline, s) && !runsAlong(outline, s))
+      EXPECT_TRUE(cut) << "result " << int(out.result) << " " << describe(in);
     if (!cut) {
-      EXPECT_TRUE(out.pieces.empty()) << where;
-      continue;
+      EXPECT_TRUE(out.pieces.empty());
+      return;
     }
     ++cuts;
-    ASSERT_GE(out.pieces.size(), 2u) << where;
+    ASSERT_GE(out.pieces.size(), 2u);
     double sum = 0;
     for (const Path& p : out.pieces) {
-      ASSERT_TRUE(isSimpleOutline(p)) << where << " stroke " << s.x1 << "," << s.y1 << " -> " << s.x2 << "," << s.y2
-                                      << " outline " << [&] {
-                                           std::string t;
-                                           for (double v : outline) t += std::to_string(int(v)) + ",";
-                                           return t;
-                                         }() << " piece " << ::testing::PrintToString(pathPoints(p));
-      EXPECT_GT(area(p) * area(outline), 0) << where << " stroke " << s.x1 << "," << s.y1 << " -> " << s.x2 << ","
-                                            << s.y2 << " outline " << [&] {
-                                                 std::string t;
-                                                 for (double v : outline) t += std::to_string(int(v)) + ",";
-                                                 return t;
-                                               }();
+      ASSERT_TRUE(isSimpleOutline(p)) << describe(in) << " piece " << ::testing::PrintToString(pathPoints(p));
+      for (const PathPoint& q : p.points()) ASSERT_TRUE(std::isfinite(q.x) && std::isfinite(q.y)) << describe(in);
+      EXPECT_GT(area(p) * area(outline), 0) << describe(in);
       sum += area(p);
     }
-    EXPECT_NEAR(sum, area(outline), 1e-6 * std::fabs(area(outline))) << where;
-  }
-  // The fuzz did what it is for.
-  EXPECT_GT(simpleChecked, 4000);
-  EXPECT_GT(cuts, 1000);
+    EXPECT_NEAR(sum, area(outline), 1e-6 * std::fabs(area(outline)));
+  });
+  // The fuzz did what it is for: most outlines were simple, and many strokes cut.
+  EXPECT_GT(simpleChecked, f.inputs * 2 / 3);
+  EXPECT_GT(cuts, f.inputs / 6);
 }
 
 TEST(GeometrySplit, OutlinesThatCrossThemselvesNeverHangAndGivePiecesOfThreePointsOrMore) {
-  std::mt19937 rng(99);
-  std::uniform_real_distribution<double> coord(0, 1000);
-  for (int round = 0; round < 2000; ++round) {
+  struct Crossing {
     PointList outline;
-    const int n = 3 + round % 20;
-    for (int i = 0; i < 2 * n; ++i) outline.push_back(round % 4 == 0 ? std::round(coord(rng) / 100) * 100 : coord(rng));
-    PolygonSplit out;
-    polygon_split(outline, coord(rng) - 100, coord(rng) - 100, coord(rng) + 100, coord(rng) + 100, out);
-    EXPECT_EQ(out.unclosed, 0) << round;
-    for (const Path& p : out.pieces) EXPECT_GE(p.count(), 3) << round;
-  }
+    Stroke stroke;
+  };
+  fuzz(
+      "split-crossing", 99, 2000,
+      [](uint64_t seed) {
+        std::mt19937 rng(uint32_t(seed ^ (seed >> 32)));
+        std::uniform_real_distribution<double> coord(0, 1000);
+        std::uniform_int_distribution<int> points(3, 22), quarter(0, 3);
+        Crossing c;
+        const int n = points(rng);
+        const bool grid = quarter(rng) == 0;
+        for (int i = 0; i < 2 * n; ++i) c.outline.push_back(grid ? std::round(coord(rng) / 100) * 100 : coord(rng));
+        c.stroke = {coord(rng) - 100, coord(rng) - 100, coord(rng) + 100, coord(rng) + 100};
+        return c;
+      },
+      [](const Crossing& c) {
+        PolygonSplit out;
+        polygon_split(c.outline, c.stroke.x1, c.stroke.y1, c.stroke.x2, c.stroke.y2, out);
+        EXPECT_EQ(out.unclosed, 0);
+        for (const Path& p : out.pieces) EXPECT_GE(p.count(), 3);
+      });
 }

@@ -1,138 +1,117 @@
-// A seeded monkey of real presses over the whole display: each press held 1 to 12 frames, the
-// finger kept still or dragged anywhere, now and then aimed at the open dialog's buttons. The
-// game never falls over, a dialog never outlives the next tap on one of its buttons, and a press
-// that does not begin and end on one button answers nothing.
-//
-// Each of a few seeds plays 20,000 frames from a first start; TESSALY_MONKEY_FRAMES sets another
-// length (a long soak, or a short one under the sanitizers).
+// The monkey's own parts (tests/support/Monkey.h): a short game in-process that uses every kind
+// of gesture and replays from its lines to the same state; the dialog checks its script carries,
+// caught by a replay however the script is cut; and delta debugging that cuts a failing script
+// down to the lines that matter. The long games themselves run as tessaly-monkey (the `monkey`
+// entries).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
+#include <algorithm>
 #include <string>
+#include <vector>
 
-#include "support/Dice.h"
-#include "support/RunnerFixture.h"
+#include "support/Monkey.h"
 
 namespace tess::test {
 namespace {
 
-int monkeyFrames() {
-  const char* env = std::getenv("TESSALY_MONKEY_FRAMES");
-  const int n = env ? std::atoi(env) : 0;
-  return n > 0 ? n : 20000;
-}
-
-std::string at(float x, float y) {
-  std::ostringstream s;
-  s << x << ' ' << y;
-  return s.str();
-}
-
-class Monkey : public RunnerFixture {
- protected:
-  /// The top dialog's button under a display point (its index), or -1.
-  int buttonAt(float x, float y) {
-    const auto& open = runner->engine().dialogs().open();
-    if (open.empty()) return -1;
-    const auto buttons = Dialogs::buttonsOf(open.back());
-    for (size_t i = 0; i < buttons.size(); ++i)
-      if (buttons[i].rect.contains(x, y)) return int(i);
-    return -1;
-  }
-  bool isOpen(int id) {
-    for (const auto& d : runner->engine().dialogs().open())
-      if (d.id == id) return true;
-    return false;
-  }
-
-  struct Stats {
-    int taps = 0;      ///< gestures made while a dialog was open
-    int answered = 0;  ///< of those, taps on one of its buttons
-    int games = 0;     ///< starts of the game
+TEST(Monkey, AShortGameUsesEveryGestureAndItsLinesReplayToTheSameState) {
+  MonkeyOptions o;
+  o.seed = 31;
+  o.frames = 6000;
+  o.homeEvery = 1500;
+  std::vector<uint64_t> hashes;  // each game's state when it ended
+  std::vector<std::vector<std::string>> games;
+  std::vector<uint64_t> seeds;
+  std::vector<std::string> settings;
+  o.onLifeEnd = [&](uint64_t seed, const std::string& s, const std::vector<std::string>& lines) {
+    seeds.push_back(seed);
+    settings.push_back(s);
+    games.push_back(lines);
   };
+  Runner* current = nullptr;
+  o.onStart = [&](Runner& r) { current = &r; };
+  o.hook = [&](Runner& r) {
+    if (hashes.size() < games.size() + 1) hashes.resize(games.size() + 1);
+    hashes[games.size()] = r.stateHash();
+  };
+  Monkey m(o);
+  const std::optional<MonkeyFault> fault = m.play();
+  ASSERT_FALSE(fault) << fault->kind << ": " << fault->detail;
+  m.endLife();
+  ASSERT_NE(current, nullptr);
 
-  /// Plays `total` frames of random presses from a first start.
-  void play(uint64_t seed, int total, Stats& st) {
-    Dice dice(seed);
-    int frames = 0;
-    runner.reset();
-    std::filesystem::remove(dir.file("configs.ini"));
-    auto lines = [&](const std::string& script, int n) {
-      run(script);
-      frames += n;
-    };
-    while (frames < total && !HasFailure()) {
-      if (!runner || runner->quitRequested()) {
-        // The game ended through one of its dialogs: a person starts it again.
-        runner.reset();
-        start(seed * 1000 + uint64_t(++st.games));
-        lines("frames 2\n", 2);
-      }
-      const auto& open = runner->engine().dialogs().open();
-      const int top = open.empty() ? -1 : open.back().id;
+  const MonkeyFigures& f = m.figures();
+  EXPECT_GE(f.frames, o.frames);
+  for (const char* kind : {"widget", "world-press", "drag", "element", "pan2", "pinch", "wheel", "key", "right-drag",
+                           "dialog"})
+    EXPECT_GT(f.gestureKinds.count(kind) ? f.gestureKinds.at(kind) : 0, 0) << kind;
+  EXPECT_GE(f.panels.size(), 8u);
+  EXPECT_GT(f.dialogAnswers, 0);
+  EXPECT_FALSE(f.menuHeap.empty()) << "the monkey went home to the main menu";
+  EXPECT_FALSE(f.placed.empty());
+  EXPECT_GT(f.runningFrames, 0u);
 
-      // Where the finger lands and where it leaves: anywhere on the display, or on a button of
-      // the open dialog.
-      float x0 = dice.in(0, kDisplayW), y0 = dice.in(0, kDisplayH);
-      if (top >= 0 && dice.below(3) == 0) {
-        const auto buttons = Dialogs::buttonsOf(open.back());
-        const Rect& b = buttons[size_t(dice.below(int(buttons.size())))].rect;
-        x0 = dice.in(b.x + 2, b.x + b.w - 2);
-        y0 = dice.in(b.y + 2, b.y + b.h - 2);
-      }
-      float x1 = x0, y1 = y0;
-      const int style = dice.below(4);
-      if (style == 1) {  // a wobble
-        x1 += dice.in(-6, 6);
-        y1 += dice.in(-6, 6);
-      } else if (style >= 2) {  // a drag anywhere
-        x1 = dice.in(0, kDisplayW);
-        y1 = dice.in(0, kDisplayH);
-      }
-      const int held = 1 + dice.below(12);
-      const int pressedOn = buttonAt(x0, y0);
-
-      std::string s = "press " + at(x0, y0) + "\n";
-      for (int i = 1; i <= held; ++i) {
-        const float t = float(i) / float(held);
-        s += "frames 1\nmove " + at(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t) + "\n";
-      }
-      lines(s, held);
-      if (runner->quitRequested()) continue;
-      const auto& still = runner->engine().dialogs().open();
-      const bool topUnchanged = top >= 0 && !still.empty() && still.back().id == top;
-      const bool onButton = topUnchanged && pressedOn >= 0 && buttonAt(x1, y1) == pressedOn;
-      lines("release\nframes 1\n", 1);
-      if (topUnchanged) {
-        ++st.taps;
-        if (onButton) {
-          ++st.answered;
-          EXPECT_FALSE(isOpen(top)) << "a tap on a button left its dialog open, frame " << frames;
-        } else if (!runner->quitRequested()) {
-          EXPECT_TRUE(isOpen(top)) << "a press off its button answered a dialog, frame " << frames;
-        }
-      }
-      // Between gestures the finger rests for a few frames.
-      const int rest = dice.below(4);
-      if (rest > 0 && !runner->quitRequested()) lines("frames " + std::to_string(rest) + "\n", rest);
-    }
+  // Each game replays from its lines and settings to the state it ended in.
+  ASSERT_EQ(games.size(), hashes.size());
+  for (size_t i = 0; i < games.size(); ++i) {
+    uint64_t replayed = 0;
+    EXPECT_FALSE(replayLines(games[i], seeds[i], settings[i], [&](Runner& r) { replayed = r.stateHash(); }));
+    EXPECT_EQ(replayed, hashes[i]) << "game " << i << " of " << games.size();
   }
-};
+}
 
-TEST_F(Monkey, RealPressesAnywhereNeverBreakTheGameAndEveryButtonTapAnswers) {
-  Stats st;
-  for (uint64_t seed : {2024u, 7u, 99u, 12345u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    play(seed, monkeyFrames(), st);
-    if (HasFailure()) return;
-  }
-  // The monkey met dialogs and answered some, so the checks were exercised.
-  EXPECT_GE(st.taps, 10);
-  EXPECT_GE(st.answered, 3) << st.taps << " taps on dialogs, " << st.games << " games";
-  RecordProperty("taps_on_dialogs", st.taps);
-  RecordProperty("answered", st.answered);
+// A question asked with the back key in the main menu, then a press held off its buttons while the
+// script answers it: the check lines of the press report that a press off the buttons answered
+// the dialog, in a replay as in play.
+const std::vector<std::string> kAnsweredOffItsButtons = {
+    "frames 2",  "answer yes",  "key Escape press", "frames 1", "key Escape release", "frames 2", "press 5 5",
+    "# monkey dialog-press",    "frames 2",         "# monkey dialog-release", "answer no", "release",
+    "frames 1",  "# monkey dialog-check"};
+
+TEST(Monkey, TheScriptsDialogChecksHoldInAReplay) {
+  // As written: the dialog was answered by the script, not by the press.
+  std::optional<MonkeyFault> f = replayLines(kAnsweredOffItsButtons, 1);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->kind, "dialog-closed");
+  // Without the answer the press off the buttons leaves the question open: no fault.
+  std::vector<std::string> unanswered = kAnsweredOffItsButtons;
+  unanswered.erase(std::find(unanswered.begin(), unanswered.end(), "answer no"));
+  EXPECT_FALSE(replayLines(unanswered, 1));
+  // Without the press the check has nothing to judge.
+  std::vector<std::string> noPress = kAnsweredOffItsButtons;
+  noPress.erase(std::find(noPress.begin(), noPress.end(), "press 5 5"));
+  EXPECT_FALSE(replayLines(noPress, 1));
+}
+
+TEST(Monkey, DeltaDebuggingCutsAFailingScriptDownToWhatStillFails) {
+  // A failure that needs two lines, in order, among many.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 200; ++i) lines.push_back("frames " + std::to_string(i));
+  lines[37] = "press 1 1";
+  lines[151] = "release";
+  int tries = 0;
+  auto fails = [&](const std::vector<std::string>& c) {
+    ++tries;
+    const auto p = std::find(c.begin(), c.end(), "press 1 1");
+    return p != c.end() && std::find(p, c.end(), "release") != c.end();
+  };
+  EXPECT_EQ(shrinkLines(lines, fails), (std::vector<std::string>{"press 1 1", "release"}));
+  EXPECT_LT(tries, 200);
+  // The budget of tries is kept, and what comes back still fails.
+  tries = 0;
+  const std::vector<std::string> cut = shrinkLines(lines, fails, 10);
+  EXPECT_LE(tries, 10);
+  EXPECT_TRUE(fails(cut));
+
+  // In the game: the dialog fault's script cut down by replays keeps the lines it needs.
+  const std::vector<std::string> small = shrinkLines(kAnsweredOffItsButtons, [](const std::vector<std::string>& c) {
+    const std::optional<MonkeyFault> f = replayLines(c, 1);
+    return f && f->kind == "dialog-closed";
+  });
+  for (const char* needed : {"press 5 5", "# monkey dialog-press", "# monkey dialog-release", "answer no", "release",
+                             "# monkey dialog-check"})
+    EXPECT_NE(std::find(small.begin(), small.end(), needed), small.end()) << needed;
+  EXPECT_LT(small.size(), kAnsweredOffItsButtons.size());
 }
 
 }  // namespace

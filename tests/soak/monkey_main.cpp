@@ -175,6 +175,9 @@ nlohmann::json figuresJson(const MonkeyFigures& f) {
   return j;
 }
 
+/// Frames a game needs before its coverage is judged.
+constexpr uint64_t kCoverageFrames = 50000;
+
 /// What a run of this length should have reached: every panel of the panel registry, every
 /// element class a panel places (of those the class registry holds), and a slider moved on every
 /// panel that has one among those shown. Empty when all were reached.
@@ -329,9 +332,11 @@ int play(const Args& a) {
                   fig["heap_growth"].get<long long>(), a.maxHeapGrowth, fig["menu_heap"].dump().c_str());
     }
     if (a.coverage) {
+      // A shortened long run (TESSALY_SOAK_SCALE) reports what it missed without failing on it.
+      const bool judged = a.frames >= kCoverageFrames;
       for (const std::string& m : missedCoverage(fig)) {
-        ++failures;
-        std::printf("  never reached: %s\n", m.c_str());
+        if (judged) ++failures;
+        std::printf("  never reached: %s%s\n", m.c_str(), judged ? "" : " (not judged in a run this short)");
       }
     }
   }

@@ -81,11 +81,11 @@ std::optional<MonkeyFault> checkGame(Runner& r) {
 }
 
 long long MonkeyFigures::heapGrowth() const {
-  if (menuHeap.size() < 4) return 0;
-  const size_t third = (menuHeap.size() - 1 + 2) / 3;
-  const long long early = *std::min_element(menuHeap.begin() + 1, menuHeap.begin() + 1 + long(third));
-  const long long late = *std::min_element(menuHeap.end() - long(third), menuHeap.end());
-  return late - early;
+  if (menuHeap.size() < 6) return 0;
+  const long third = long(menuHeap.size() / 3);
+  const long long middle = *std::min_element(menuHeap.begin() + third, menuHeap.begin() + 2 * third);
+  const long long late = *std::min_element(menuHeap.end() - third, menuHeap.end());
+  return late - middle;
 }
 
 // --- the line player ------------------------------------------------------------------------

@@ -60,8 +60,8 @@ struct MonkeyFigures {
   std::map<std::string, int> gestureKinds;
 
   /// How much the heap grew between visits of the main menu: the least of the last third of the
-  /// samples over the least of the first third, leaving out the first visit, which fills the
-  /// caches the game keeps (0 with fewer than four samples).
+  /// samples over the least of the middle third. The first third is left out: the first visits
+  /// of the panels and elements fill the caches the game keeps (0 with fewer than six samples).
   long long heapGrowth() const;
 };
 
