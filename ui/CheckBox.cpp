@@ -13,6 +13,12 @@ void gui_checkBox::onCreate() {
   syncImage();
 }
 
+void gui_checkBox::syncImage() {
+  if (frame == float(checkBoxState)) return;
+  frame = float(checkBoxState);
+  game().invalidatePanelImage();
+}
+
 void gui_checkBox::onClick() {
   gui_button::onClick();
   checkBoxState = checkBoxState ? 0 : 1;

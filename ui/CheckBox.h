@@ -15,8 +15,9 @@ class gui_checkBox : public gui_button {
   void onClick() override;
   void onDraw(int camera) override;
   void dump(nlohmann::json& out) const override;
-  /// Sets the sprite frame to the state (code that writes checkBoxState calls it).
-  void syncImage() { frame = float(checkBoxState); }
+  /// Sets the sprite frame to the state (code that writes checkBoxState calls it). The panel
+  /// column's cached image holds the box's frame too, so a change asks for a new image.
+  void syncImage();
   /// True for check boxes whose state decides whether other widgets of the panel are active.
   virtual bool refreshesPanel() const { return false; }
 };

@@ -3,6 +3,7 @@
 // unknown panel classes, and the cached column image.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "ui/Button.h"
 #include "ui/GuiSurface.h"
@@ -247,6 +248,22 @@ TEST_F(Panels, CachedColumnImageRendersOnlyWhenSomethingChanged) {
   run("frames 1");
   EXPECT_EQ(renders(), afterChange + 2);
   EXPECT_EQ(field("gui_layer_category_spawner_bRain", "isActive"), 0);
+
+  // A check box turned by a held press changes its frame: the image follows, so that the box
+  // drawn on top never sits over its old frame (which shows at its soft edges). The engine's
+  // "fixed angle" box changes nothing else of its panel.
+  openPanel("gui_layer_element_item_utils_engine");
+  run("frames 2");
+  const std::string boxClass = "gui_layer_element_item_utils_engine_fixedAngle";
+  const int beforeTick = renders();
+  const nlohmann::json box = field(boxClass, "checkBoxState");
+  Entity* tick = world().firstOf(runner->engine().registry().find(boxClass));
+  ASSERT_NE(tick, nullptr);
+  const std::optional<Vec2> at = runner->displayPointOf(Vec2{tick->x, tick->y});
+  ASSERT_TRUE(at);
+  run("press " + num(at->x) + " " + num(at->y) + "\nframes 4\nrelease\nframes 2");
+  EXPECT_NE(field(boxClass, "checkBoxState"), box);
+  EXPECT_GT(renders(), beforeTick);
 }
 
 }  // namespace
