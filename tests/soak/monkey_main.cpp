@@ -474,6 +474,7 @@ std::vector<std::string> traceFrame(const Games::Game& game, size_t frame, int d
   std::unique_ptr<Runner> r = startGame(game.seed, dir.path());
   r->engine().setRenderer(std::make_unique<PictureRenderer>(r->engine().images(), r->engine().fonts()));
   PictureRenderer* pic = pictureRenderer(*r);
+  pic->setTraceTargets(true);
   std::vector<std::string> out;
   size_t k = 0;
   LinePlayer p(*r, [&](Runner& run) {
@@ -494,7 +495,7 @@ void printDifference(const Games::Game& game, size_t frame, int dropEvery) {
   const std::vector<std::string> a = traceFrame(game, frame, 0);
   const std::vector<std::string> b = traceFrame(game, frame, dropEvery);
   size_t shown = 0;
-  for (size_t i = 0; i < std::max(a.size(), b.size()) && shown < 12; ++i) {
+  for (size_t i = 0; i < std::max(a.size(), b.size()) && shown < 40; ++i) {
     const std::string x = i < a.size() ? a[i] : "-", y = i < b.size() ? b[i] : "-";
     if (x == y) continue;
     std::printf("  call %zu: undisturbed %s | replay %s\n", i, x.c_str(), y.c_str());

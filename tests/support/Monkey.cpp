@@ -25,7 +25,8 @@
 #include "ui/Slider.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's runtime counts what is allocated (its headers may be absent).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace tess::test {
@@ -415,7 +416,7 @@ struct Monkey::Impl {
         if (!a || !b) continue;
         if (gui_layer* p = currentPanel(w)) {
           fig.sliderPanels.insert(p->className());
-          if (!fig.tunedPanels.count(p->className())) t.weight = 4;  // a panel not tuned yet
+          if (!fig.tunedPanels.count(p->className())) t.weight = 10;  // a panel not tuned yet
         }
         t.trackFrom = a->x;
         t.trackTo = b->x;
@@ -597,7 +598,7 @@ struct Monkey::Impl {
                                  "Left",      "Right",  "Up",    "Down", "Plus",  "Minus",  "F7",     "F11",
                                  "F1",        "Z",      "Y",     "Shift"};
     std::string k = homing ? "Backspace" : keys[dice.below(int(std::size(keys)))];
-    if (k == "F3" && !o.timingOverlay) k = "F7";
+    if ((k == "F3" || k == "F7") && !o.timingOverlay) k = "Y";
     emit("key " + k + " press");
     frames(1 + dice.below(8));
     emit("key " + k + " release");

@@ -117,8 +117,8 @@ struct MonkeyOptions {
   /// When a game ends, or play() does, or endLife() is called: the game's seed, the settings
   /// file it started with (empty: none) and its lines.
   std::function<void(uint64_t seed, const std::string& settings, const std::vector<std::string>& lines)> onLifeEnd;
-  /// Whether the monkey may press F3, whose timing overlay shows the wall clock's times (runs
-  /// that compare pictures leave it out).
+  /// Whether the monkey may press F3 and F7, whose timing overlay and frame-rate benchmark show
+  /// figures of the wall clock (runs that compare pictures leave them out).
   bool timingOverlay = true;
   /// Sandbox frames after which the monkey heads home to the main menu (for the memory figure).
   int homeEvery = 6000;

@@ -30,6 +30,9 @@ class PictureRenderer final : public Renderer {
   /// With tracing on, the screen's calls of the last frame, one line each (what a test prints
   /// when two pictures differ).
   void setTrace(bool on) { trace_ = on; }
+  /// With target tracing on, what each target holds is kept call by call, and a traced frame
+  /// lists it under each target it draws.
+  void setTraceTargets(bool on) { traceTargets_ = on; }
   const std::vector<std::string>& lastTrace() const { return lastTrace_; }
 
   void beginFrame(int w, int h) override {
@@ -54,6 +57,7 @@ class PictureRenderer final : public Renderer {
   TargetId createTarget(int w, int h) override {
     TargetId t = inner_->createTarget(w, h);
     content_[t.packed()] = mixAll(kSeed, w, h);
+    contentTrace_.erase(t.packed());
     return t;
   }
   bool targetExists(TargetId t) const override {
@@ -70,10 +74,14 @@ class PictureRenderer final : public Renderer {
   void resizeTarget(TargetId t, int w, int h) override {
     const bool changes = inner_->targetWidth(t) != w || inner_->targetHeight(t) != h;
     inner_->resizeTarget(t, w, h);
-    if (changes && inner_->targetExists(t)) content_[t.packed()] = mixAll(kSeed, inner_->targetWidth(t), inner_->targetHeight(t));
+    if (changes && inner_->targetExists(t)) {
+      content_[t.packed()] = mixAll(kSeed, inner_->targetWidth(t), inner_->targetHeight(t));
+      contentTrace_.erase(t.packed());
+    }
   }
   void freeTarget(TargetId t) override {
     content_.erase(t.packed());
+    contentTrace_.erase(t.packed());
     inner_->freeTarget(t);
   }
   int targetWidth(TargetId t) const override { return inner_->targetWidth(t); }
@@ -81,6 +89,7 @@ class PictureRenderer final : public Renderer {
   void dropAllTargets() override {
     for (const auto& [id, digest] : content_) lost_.emplace(id, -1);
     content_.clear();
+    contentTrace_.clear();
     inner_->dropAllTargets();
   }
   void setTarget(TargetId t) override {
@@ -95,7 +104,10 @@ class PictureRenderer final : public Renderer {
   void clear(Color c) override {
     if (depth_ > 0) {
       // A cleared target holds nothing of what was drawn into it before.
-      if (inner_->targetExists(top())) content_[top().packed()] = mixAll(kSeed, 7, rgba(c));
+      if (inner_->targetExists(top())) {
+        content_[top().packed()] = mixAll(kSeed, 7, rgba(c));
+        contentTrace_.erase(top().packed());
+      }
     } else {
       put(mixAll(kSeed, 7, rgba(c)));
     }
@@ -148,7 +160,11 @@ class PictureRenderer final : public Renderer {
   }
   void drawSprite(ImageId img, int frame, float x, float y, float xs, float ys, float angle, Color tint,
                   float alpha) override {
-    put(mixState(15, img, frame, x, y, xs, ys, angle, rgba(tint), alpha), "sprite");
+    put(mixState(15, img, frame, x, y, xs, ys, angle, rgba(tint), alpha),
+        tracing() ? ("sprite " + std::to_string(img) + "/" + std::to_string(frame) + " at " + std::to_string(x) + "," +
+                     std::to_string(y) + " alpha " + std::to_string(alpha))
+                        .c_str()
+                  : "sprite");
     inner_->drawSprite(img, frame, x, y, xs, ys, angle, tint, alpha);
   }
   void drawTarget(TargetId t, float x, float y, float xs, float ys, float angle, Color tint, float alpha) override {
@@ -162,18 +178,21 @@ class PictureRenderer final : public Renderer {
       ++missing_;
     }
     put(mixState(16, what, x, y, xs, ys, angle, rgba(tint), alpha),
-        trace_ ? ("target at " + std::to_string(x) + "," + std::to_string(y) + " content").c_str() : "target");
+        tracing() ? ("target at " + std::to_string(x) + "," + std::to_string(y) + " content").c_str() : "target");
+    if (trace_ && depth_ == 0)
+      if (auto it = contentTrace_.find(t.packed()); it != contentTrace_.end())
+        for (const std::string& l : it->second) traceLines_.push_back("  | " + l);
     inner_->drawTarget(t, x, y, xs, ys, angle, tint, alpha);
   }
   void drawText(float x, float y, const std::string& text, float xs, float ys, float angle) override {
-    put(mix(mixState(17, x, y, xs, ys, angle), text.data(), text.size()), trace_ ? ("text " + text).c_str() : "text");
+    put(mix(mixState(17, x, y, xs, ys, angle), text.data(), text.size()), tracing() ? ("text " + text).c_str() : "text");
     inner_->drawText(x, y, text, xs, ys, angle);
   }
   void drawTextColors(float x, float y, const std::string& text, float xs, float ys, float angle, Color c1, Color c2,
                       Color c3, Color c4, float alpha) override {
     put(mix(mixState(18, x, y, xs, ys, angle, rgba(c1), rgba(c2), rgba(c3), rgba(c4), alpha), text.data(),
             text.size()),
-        trace_ ? ("text " + text).c_str() : "text");
+        tracing() ? ("text " + text).c_str() : "text");
     inner_->drawTextColors(x, y, text, xs, ys, angle, c1, c2, c3, c4, alpha);
   }
   void drawTriangles(const Vertex* v, int count, ImageId texture, bool repeat) override {
@@ -243,6 +262,8 @@ class PictureRenderer final : public Renderer {
     }
     auto it = content_.find(top().packed());
     if (it != content_.end()) it->second = mixAll(it->second, call);
+    if (traceTargets_ && it != content_.end())
+      contentTrace_[top().packed()].push_back(std::string(what) + " " + std::to_string(call));
   }
 
   std::unique_ptr<Renderer> inner_;
@@ -258,7 +279,9 @@ class PictureRenderer final : public Renderer {
   int lastFound_ = 0;
   mutable int foundAgain_ = 0;
   int64_t frames_ = 0;
-  bool trace_ = false;
+  bool trace_ = false, traceTargets_ = false;
+  std::unordered_map<uint64_t, std::vector<std::string>> contentTrace_;
+  bool tracing() const { return trace_ || traceTargets_; }
   std::vector<std::string> traceLines_, lastTrace_;
 };
 
