@@ -74,7 +74,7 @@ TEST(SettingsFuzz, ReadsAreTheFilesValuesOrTheDefaultsAndAWriteChangesOnlyItsKey
   const std::string path = folder + "configs.ini";
   fuzz("settings", 31, 300, makeSettings, [&](const SettingsInput& in) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << in.text;
-    const Settings s(folder);
+    Settings s(folder);
     std::vector<double> before;
     for (int k = 0; k < int(SettingKey::Count); ++k) {
       const SettingKey key = SettingKey(k);
@@ -91,9 +91,12 @@ TEST(SettingsFuzz, ReadsAreTheFilesValuesOrTheDefaultsAndAWriteChangesOnlyItsKey
     EXPECT_FALSE(s.file().readNumber(Settings::kSection, "no_such_key"));
 
     ASSERT_TRUE(s.write(in.key, in.value));
+    // The file is written through: the game that starts next reads what this one holds.
+    const Settings next(folder);
     for (int k = 0; k < int(SettingKey::Count); ++k) {
       const SettingKey key = SettingKey(k);
       const double v = s.read(key);
+      EXPECT_EQ(next.read(key), v) << Settings::name(key) << " reads otherwise after a restart";
       if (key == in.key) {
         EXPECT_TRUE(v == in.value || v == Settings::defaultValue(key)) << Settings::name(key) << " wrote " << in.value
                                                                       << ", reads " << v;
