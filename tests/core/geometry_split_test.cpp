@@ -298,7 +298,9 @@ TEST(GeometrySplit, FuzzOfRandomStrokesOverRandomOutlines) {
     }
     EXPECT_NEAR(sum, area(outline), 1e-6 * std::fabs(area(outline)));
   });
-  // The fuzz did what it is for: most outlines were simple, and many strokes cut.
+  // The fuzz did what it is for: most outlines were simple, and many strokes cut (a run of one
+  // input replays a failure alone).
+  if (f.inputs < 100) return;
   EXPECT_GT(simpleChecked, f.inputs * 2 / 3);
   EXPECT_GT(cuts, f.inputs / 6);
 }

@@ -1,10 +1,11 @@
 // The liquid soak: a basin of static terrain across the whole world, a cup inside it closed by a
 // line of line terrain, sources and blocks of liquid pouring in and a rain of solid blocks from
-// the sky, a hundred items thrown in, the particle limit at its highest, everything set up by
-// hand (held presses, dragged knobs, a pan with the arrow keys), then run. While it runs no
-// number goes bad, the count never passes the limit, no particle sits inside a static polygon,
-// none gets into the cup through its lid or below the basin's floor, and the dump's liquid box
-// stays inside the world.
+// the sky, a hundred items thrown in, bombs among them that go off again and again and release
+// balls of liquid (without destruction, so the basin stays whole), the particle limit at its
+// highest, everything set up by hand (held presses, dragged knobs, a pan with the arrow keys),
+// then run. While it runs no number goes bad, the count never passes the limit, no particle sits
+// inside a static polygon, none gets into the cup through its lid (while no blast has erased a
+// line of it) or below the basin's floor, and the dump's liquid box stays inside the world.
 //
 // The default run is a short one (6,000 particles, 16 items, 600 steps); TESSALY_SOAK=long makes
 // it 16,000 particles, 100 items and 10,000 steps, TESSALY_SOAK_SCALE shortens the steps.
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "items/ItemBomb.h"
+#include "items/ItemBombPanel.h"
 #include "items/PhysicsObject.h"
 #include "items/PhysicsObjectPanel.h"
 #include "liquid/LiquidSupport.h"
@@ -22,20 +25,22 @@
 #include "liquid/SourcePanel.h"
 #include "support/Dice.h"
 #include "support/Monkey.h"
+#include "terrain/edge/EdgeShape.h"
 
 namespace tess::test {
 namespace {
 
 struct SoakSize {
   int limit;      ///< the particle limit chosen in the main menu
-  int items;      ///< bodies thrown in
+  int items;      ///< bodies thrown in (bombs among them)
+  int bombEvery;  ///< every so many thrown in is a bomb
   int steps;      ///< frames run
   int checkEvery; ///< frames between two checks
 };
 
 SoakSize soakSize() {
   const char* mode = std::getenv("TESSALY_SOAK");
-  SoakSize s = mode && std::string(mode) == "long" ? SoakSize{16000, 100, 10000, 10} : SoakSize{6000, 16, 600, 5};
+  SoakSize s = mode && std::string(mode) == "long" ? SoakSize{16000, 100, 8, 10000, 10} : SoakSize{6000, 16, 6, 600, 5};
   if (const char* scale = std::getenv("TESSALY_SOAK_SCALE")) s.steps = std::max(50, int(s.steps * std::atof(scale)));
   return s;
 }
@@ -82,6 +87,12 @@ class LiquidSoak : public LiquidSandbox {
     run(std::string("key ") + (right ? "Right" : "Left") + " press\nframes 90\nkey " + (right ? "Right" : "Left") +
         " release\nframes 1");
   }
+  void openBombPanel() {
+    holdClass("gui_layer_main_bItem");
+    run("frames 1");
+    openByHand("gui_layer_category_item_bUtils", "gui_layer_category_item_utils_bBomb");
+    ASSERT_NE(bombPanel(world()), nullptr);
+  }
   void home() {
     holdClass("gui_general_bHome");
     run("frames 1");
@@ -101,12 +112,17 @@ class LiquidSoak : public LiquidSandbox {
     dragKnob<T>(s->slider_max);
   }
 
-  /// Whether a point lies in a static body's fixture.
+  /// Whether a point lies in a static body's fixture (an explosion's circle, a sensor the liquid
+  /// passes through, is none).
   bool inStatic(Vec2 q) {
     hits_.clear();
     physics().queryPoint(q, hits_);
-    for (const QueryHit& h : hits_)
-      if (physics().type(h.body) == BodyType::Static) return true;
+    for (const QueryHit& h : hits_) {
+      if (physics().type(h.body) != BodyType::Static) continue;
+      const Entity* owner = world().get<Entity>(Handle::unpack(h.owner));
+      if (owner && owner->className() == "misc_explosion") continue;
+      return true;
+    }
     return false;
   }
   /// How deep a point lies in static terrain: the shortest way out along eight directions, in
@@ -194,14 +210,45 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
   for (float x : {1900.0f, 2300.0f}) holdAtWorld(x, 300, 3);
   EXPECT_GE(count(dump(), "map_spawner_source"), 5);
 
+  // The bombs: no destruction, a ball of liquid each time, five explosions each.
+  home();
+  openBombPanel();
+  holdWidget<gui_layer_element_item_utils_bomb_rKiller>();
+  holdWidget<gui_layer_element_item_utils_bomb_rWater>();
+  dragKnob<gui_layer_element_item_utils_bomb_sNumber>(5);
+  {
+    auto* panel = bombPanel(world());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->box(panel->rKiller)->checkBoxState, 0);
+    ASSERT_EQ(panel->box(panel->rWater)->checkBoxState, 1);
+    ASSERT_EQ(panel->slider(panel->sNumber)->slider_value, 5);
+  }
+
   // Items: a few set out before the start (two rows, wider apart than the widest item), the rest
-  // dropped from above while it runs, of every kind the grid offers.
+  // dropped from above while it runs, of every kind the grid offers, and every so often a bomb
+  // (in the basin's right part, away from the cup).
   home();
   openByHand("gui_layer_main_bItem", "gui_layer_category_item_bBox2D");
   Dice dice(7);
-  int thrown = 0;
+  int thrown = 0, bombs = 0;
+  bool boxPanel = true;
   auto throwIn = [&](float x, float y) {
-    if (thrown % 6 == 0) {
+    if (thrown % size.bombEvery == 1) {
+      home();
+      openBombPanel();
+      boxPanel = false;
+      holdAtWorld(dice.in(1900, 2450), y, 3);
+      ++thrown;
+      ++bombs;
+      return;
+    }
+    const bool reopened = !boxPanel;
+    if (reopened) {
+      home();
+      openByHand("gui_layer_main_bItem", "gui_layer_category_item_bBox2D");
+      boxPanel = true;
+    }
+    if (thrown % 6 == 0 || reopened) {
       holdClass("gui_layer_element_item_box2D_bItems", 0, 3);
       auto* grid = world().first<gui_layer_element_item_box2D_gItems>();
       ASSERT_NE(grid, nullptr);
@@ -217,11 +264,21 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
     world().each<map_item_box2D>([&](map_item_box2D&) { ++n; });
     return n;
   };
+  auto liveBombs = [&] { return int(world().count<map_item_utils_bomb>()); };
   const int early = std::min(size.items / 5, 12);
   for (int i = 0; i < early; ++i) throwIn(1000 + 250 * float(i % 6), 200 + 280 * float(i / 6));
-  ASSERT_EQ(items(), early);
+  ASSERT_EQ(items() + liveBombs(), early);
+  ASSERT_GT(liveBombs(), 0);
   startStopByHand();
   ASSERT_EQ(st().simulationIsRunning, 1);
+  // The cup's lid is line terrain, which a blast erases near its centre: the cup is watched for
+  // as long as every line of its lid stands.
+  const logic_edgeShape* lines = edgeShape(world());
+  ASSERT_NE(lines, nullptr);
+  const size_t lid = lines->edge_insts.size();
+  ASSERT_GT(lid, 0u);
+  int lidSteps = 0, blasts = 0, mostBombs = 0;
+  const ClassId blastClass = runner->engine().registry().find("misc_explosion");
   int most = 0, worstInside = 0, checks = 0;
   float worstDepth = 0;
   const int dropEvery = std::max(1, size.steps / 2 / std::max(1, size.items - early));
@@ -234,6 +291,8 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
       nextDrop += dropEvery;
     }
     ++checks;
+    blasts += int(world().countOf(blastClass) > 0);
+    mostBombs = std::max(mostBombs, liveBombs());
     if (auto f = checkGame(*runner)) FAIL() << "step " << step << ": " << f->kind << " " << f->detail;
     const int n = liquid().count();
     most = std::max(most, n);
@@ -244,7 +303,10 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
     worstDepth = std::max(worstDepth, deepest);
     int below = 0;
     const int cup = through(below);
-    ASSERT_EQ(cup, 0) << "step " << step << ": particles got into the cup through its lid";
+    if (lines->edge_insts.size() == lid) {
+      lidSteps = step + size.checkEvery;
+      ASSERT_EQ(cup, 0) << "step " << step << ": particles got into the cup through its lid";
+    }
     ASSERT_EQ(below, 0) << "step " << step << ": particles got under the basin's floor";
     // A particle pressed into the terrain by the weight above it may sink into its surface; one
     // deeper than its own radius is on its way through.
@@ -266,11 +328,15 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
   // The soak was a soak: the liquid stood near its limit.
   EXPECT_GE(most, size.limit * 9 / 10);
   EXPECT_EQ(thrown, size.items);
+  // The bombs went off: checks that saw an explosion under way.
+  EXPECT_GT(blasts, 0);
   RecordProperty("steps", size.steps);
   RecordProperty("most_particles", most);
-  std::printf("liquid soak: %d steps, %d checks, at most %d particles of %d, %d items; at most %d particles in static "
-              "terrain at once, the deepest %.0f px in\n",
-              size.steps, checks, most, size.limit, items(), worstInside, double(worstDepth));
+  std::printf("liquid soak: %d steps, %d checks, at most %d particles of %d, %d items and %d bombs thrown in; %d checks "
+              "during an explosion, at most %d bombs at once; at most %d particles in static terrain at once, the "
+              "deepest %.0f px in; the cup's lid stood for %d steps\n",
+              size.steps, checks, most, size.limit, items(), bombs, blasts, mostBombs, worstInside, double(worstDepth),
+              lidSteps);
 }
 
 }  // namespace

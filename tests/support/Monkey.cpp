@@ -318,6 +318,7 @@ struct Target {
   Vec2 half;        ///< half its size on the display
   float trackFrom = 0, trackTo = 0;  ///< a knob's track, display x
   double weight = 1;
+  bool untuned = false;  ///< a knob of a panel whose sliders the monkey has not moved yet
 };
 
 }  // namespace
@@ -416,7 +417,10 @@ struct Monkey::Impl {
         if (!a || !b) continue;
         if (gui_layer* p = currentPanel(w)) {
           fig.sliderPanels.insert(p->className());
-          if (!fig.tunedPanels.count(p->className())) t.weight = 10;  // a panel not tuned yet
+          if (!fig.tunedPanels.count(p->className())) {
+            t.weight = 10;  // a panel not tuned yet
+            t.untuned = true;
+          }
         }
         t.trackFrom = a->x;
         t.trackTo = b->x;
@@ -622,7 +626,17 @@ struct Monkey::Impl {
       const int kind = dice.below(100);
       gui_layer* panel = currentPanel(e.world());
       const bool placing = panel && !panel->spawnObject_Id.empty() && !fig.placed.count(panel->spawnObject_Id);
-      if (kind < 40) {
+      std::vector<Target> knobs;
+      if (kind < 55 && panel) {
+        // A panel whose sliders were never moved may be shown only briefly (a connection's
+        // panel): a hand that sees one often reaches for its knobs first.
+        for (Target& t : widgets())
+          if (t.untuned) knobs.push_back(t);
+      }
+      if (!knobs.empty() && dice.below(2) == 0) {
+        pressTarget(*pick(knobs));
+        ++fig.gestureKinds["widget"];
+      } else if (kind < 40) {
         std::vector<Target> t = widgets();
         if (Target* w = pick(t)) pressTarget(*w);
         else hold(anywhere(), held(), 0);

@@ -115,7 +115,7 @@ TEST_F(TerrainCutFuzz, RandomStrokesOverRandomTerrainLeaveItWholeOrInSoundPieces
     run("frames 1");
     if (auto fault = checkGame(*runner)) FAIL() << fault->kind << ": " << fault->detail;
   });
-  EXPECT_GT(cuts, f.inputs / 5);
+  if (f.inputs >= 100) EXPECT_GT(cuts, f.inputs / 5);  // (a run of one input replays a failure alone)
 }
 
 }  // namespace
