@@ -7,10 +7,11 @@
 // physics per step (Box2D's step, then the particles', on T threads), and ends with one line
 // that other scripts parse:
 //   median_ms=… mean_ms=… first100_ms=… last100_ms=… pp_contacts=… body_contacts=…
-//   body_contacts_diameter=… pool_height_m=… count=… threads=…
+//   body_contacts_diameter=… pool_height_m=… count=… threads=… pair_work=…
 // body_contacts counts the particles within a radius of a surface, as the solver does;
 // body_contacts_diameter those within a diameter of one, as other particle libraries count
-// their body contacts, so that the two can be set side by side.
+// their body contacts, so that the two can be set side by side. pair_work is the mean of the
+// timed steps' counted pair evaluations (ParticleStats::pairWork).
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
 
   std::vector<double> ms(size_t(o.steps));
   tess::ParticleProfile phases;  // summed over the steps
+  double work = 0.0;
   for (int s = 0; s < o.steps; ++s) {
     const auto t0 = std::chrono::steady_clock::now();
     world.Step(DamBreak::kTimeStep, 8, 3);
@@ -143,6 +145,7 @@ int main(int argc, char** argv) {
     phases.bodies += p.bodies;
     phases.integrate += p.integrate;
     phases.step += p.step;
+    work += double(ps.stats().pairWork);
     if (o.every > 0 && (s + 1) % o.every == 0) {
       std::printf("step %d: %.3f ms pairs=%d body=%d body_diameter=%d pool=%.2f m\n", s + 1,
                   ms[size_t(s)], ps.stats().pairCount, ps.stats().bodyContactCount,
@@ -170,9 +173,10 @@ int main(int argc, char** argv) {
               ps.count() ? pool / double(DamBreak::poolTarget(ps.count())) : 0.0);
   std::printf(
       "median_ms=%.4f mean_ms=%.4f first100_ms=%.4f last100_ms=%.4f pp_contacts=%d "
-      "body_contacts=%d body_contacts_diameter=%d pool_height_m=%.3f count=%d threads=%d\n",
+      "body_contacts=%d body_contacts_diameter=%d pool_height_m=%.3f count=%d threads=%d "
+      "pair_work=%.0f\n",
       median, meanOf(ms, 0, k), meanOf(ms, 0, head), meanOf(ms, k - head, k),
       ps.stats().pairCount, ps.stats().bodyContactCount, diameterContacts(world, ps), pool,
-      ps.count(), ps.threads());
+      ps.count(), ps.threads(), work * k1);
   return 0;
 }

@@ -49,12 +49,15 @@ void ParticlePairs::find(const ParticleTeam& team, const ParticleStore& p, const
   }
   grid.forBandsApart(team, [&](int32_t b) { findBand(p, grid, b, diameter); });
   uint32_t total = 0;
+  uint64_t tested = 0;
   for (int32_t b = 0; b < bandCount_; ++b) {
     total += bands_[size_t(b)].count;
+    tested += bands_[size_t(b)].tested;
     pairRoom_ = std::max(pairRoom_, bands_[size_t(b)].other.size());
     rowRoom_ = std::max(rowRoom_, bands_[size_t(b)].row.size());
   }
   count_ = int32_t(total);
+  tested_ = int64_t(tested);
 }
 
 void ParticlePairs::findBand(const ParticleStore& p, const ParticleGrid& grid, int32_t b,
@@ -92,6 +95,7 @@ void ParticlePairs::findBand(const ParticleStore& p, const ParticleGrid& grid, i
   }
 
   uint32_t np = 0;
+  uint64_t tested = 0;
   for (int32_t cy = gb.row0; cy < gb.row1; ++cy) {
     const uint32_t* rs = start + size_t(cy) * size_t(cols);
     const bool below = cy + 1 < rows;
@@ -118,6 +122,7 @@ void ParticlePairs::findBand(const ParticleStore& p, const ParticleGrid& grid, i
           self = band.self.data();
         }
         row[i] = np;
+        tested += (aEnd - i - 1) + (b1 - b0);
         const float xi = x[i], yi = y[i];
         // Own cell and the next one, then the three cells below: the partners closer than a
         // diameter, tested four at a time.
@@ -137,6 +142,7 @@ void ParticlePairs::findBand(const ParticleStore& p, const ParticleGrid& grid, i
   }
   row[gb.end] = np;
   band.count = np;
+  band.tested = tested;
 }
 
 }  // namespace tess

@@ -45,6 +45,8 @@ class ParticlePairs {
 
   /// Number of pairs.
   int32_t count() const { return count_; }
+  /// Number of candidate partners the search measured the distance to.
+  int64_t tested() const { return tested_; }
   /// Number of bands (the grid's).
   int32_t bandCount() const { return bandCount_; }
   /// The pairs of band b.
@@ -57,6 +59,7 @@ class ParticlePairs {
     std::vector<uint32_t> row, other, self;
     std::vector<float> w, nx, ny;
     uint32_t first = 0, end = 0, count = 0;
+    uint64_t tested = 0;
     void grow(size_t needed);
     void resize(size_t cap);
   };
@@ -67,6 +70,7 @@ class ParticlePairs {
   size_t pairRoom_ = 0, rowRoom_ = 0;  // the most any band has needed
   int32_t bandCount_ = 0;
   int32_t count_ = 0;
+  int64_t tested_ = 0;
 };
 
 }  // namespace tess

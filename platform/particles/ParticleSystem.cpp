@@ -437,6 +437,8 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   const auto t8 = Clock::now();
   TESS_ASSERT(store_.size() == n && store_.consistent(), "particles: the step changed the particle arrays");
   stats_.pairCount = pairs_.count();
+  const int64_t passes = (any & particle_flags::kPowder) != 0 ? 2 : 1;
+  stats_.pairWork = pairs_.tested() + passes * int64_t(pairs_.count());
   ParticleProfile& pr = stats_.profile;
   pr.sort = ms(t0, t1);
   pr.pairs = ms(t1, t2);

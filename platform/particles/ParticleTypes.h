@@ -95,6 +95,10 @@ struct ParticleStats {
   int32_t bodyContactCount = 0;
   /// Fixture children the step tested particles against.
   int32_t fixtureCount = 0;
+  /// Pair evaluations the step made: the candidates whose distance the neighbour search
+  /// measured, plus the pairs of every pass over the pair list (one for liquids, two where
+  /// there are grains). The step's cost counted, so that kinds can be compared by their work.
+  int64_t pairWork = 0;
   /// Time of each phase.
   ParticleProfile profile;
 };

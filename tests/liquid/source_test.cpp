@@ -373,5 +373,47 @@ TEST_F(Source, ARunFromTheMenuPoursAndTheStopClearsItAndPutsTheSourceBack) {
   EXPECT_TRUE(d["dialogs"].empty());  // it was placed before the run: nothing to ask
 }
 
+TEST_F(Source, KindBitsFromTheSettingsFileNeverPackItsPour) {
+  // `water_flag` can hold any of sixteen bits, but only the settings file can set bits the
+  // menu's kinds do not use. A source placed by a tap and switched by hand to its fan of
+  // fifteen pours into a basin for 1200 frames, with the file holding plain water and then
+  // every bit: the unknown bits are kept on the particles and ignored, and the liquid stays
+  // as loose as water.
+  auto pour = [&](const std::string& flags) {
+    runner.reset();
+    enter("[settings]\nperformance_question=0\nwater_flag=" + flags + "\n");
+    auto ground = [&](float x, float y, float hw, float hh) {
+      BodyDef d;
+      d.type = BodyType::Static;
+      d.position = {x, y};
+      const Vec2 box[4] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+      physics().addPolygon(physics().createBody(d), box, FixtureDef{});
+    };
+    ground(1300, 1320, 1300, 30);
+    ground(15, 650, 15, 700);
+    ground(2585, 650, 15, 700);
+    openPanel();
+    map_spawner_source* s = place(1000, 700);
+    if (!s) return 0.0f;
+    for (int k = 0; k < 3; ++k) {
+      holdClass("gui_layer_element_spawner_source_bSpawnType");
+      run("frames 1");
+    }
+    EXPECT_EQ(s->source_type, 3);
+    startStopByHand();
+    float most = 0;
+    for (int f = 0; f < 1200; f += 10) {
+      run("frames 10");
+      if (liquid().count() > 0) most = std::max(most, float(liquid().stats().pairs) / float(liquid().count()));
+    }
+    EXPECT_GT(liquid().count(), 3000) << "water_flag " << flags;
+    EXPECT_EQ(liquid().flags(0), uint32_t(std::stoul(flags)));
+    return most;
+  };
+  const float water = pour("256");
+  ASSERT_GT(water, 2.0f);  // the pour fills the basin
+  EXPECT_LT(pour("65535"), 1.5f * water);
+}
+
 }  // namespace
 }  // namespace tess::test

@@ -224,26 +224,47 @@ TEST(ParticleKinds, SolidGroupsKeepOtherParticlesAtBay) {
   EXPECT_LT(closest(0), 0.65f);
 }
 
-TEST(ParticleKinds, NoKindBitsPackAPouredStreamDenserThanWater) {
+TEST(ParticleKinds, NoKindBitsPackAPouredStreamDenserThanWaterOrCostMore) {
   // A stream poured onto one spot of a floor for 2000 steps, as a source pours it, under every
-  // single kind bit (known or not) and all sixteen at once. Water keeps about four pairs a
-  // particle; a kind may cling or heap, but none may pack the liquid much closer than water
-  // (grains once did, to thirty pairs a particle and more, which made every step crawl).
-  auto densest = [](uint32_t flags) {
+  // single kind bit (known or not), all sixteen at once, and every combination of the four
+  // known ones. Water keeps about four pairs a particle; a kind may cling or heap, but none may
+  // pack the liquid much closer than water (grains once did, to thirty pairs a particle and
+  // more, which made every step crawl), nor make the steps cost much more work than water's.
+  struct Pour {
+    float mostPairs = 0.0f;  // the most pairs per particle of any step
+    double work = 0.0;       // the steps' pair evaluations, summed
+  };
+  auto pour = [](uint32_t flags) {
     b2World world(tess::Pour::gravity());
     ParticleSystem ps;
     tess::Pour::build(world, ps);
-    float most = 0.0f;
+    Pour r;
     for (int s = 0; s < 2000; ++s) {
       tess::Pour::step(world, ps, flags, s);
-      most = std::max(most, float(ps.stats().pairCount) / float(ps.count()));
+      r.mostPairs = std::max(r.mostPairs, float(ps.stats().pairCount) / float(ps.count()));
+      r.work += double(ps.stats().pairWork);
     }
-    return most;
+    return r;
   };
-  const float water = densest(0);
-  ASSERT_GT(water, 2.0f);  // the pour heaps up: the bound below means something
-  for (int bit = 0; bit <= 16; ++bit) {
-    const uint32_t flags = bit < 16 ? 1u << bit : 0xFFFFu;
-    EXPECT_LT(densest(flags), 1.5f * water) << "kind flags " << flags;
+  const Pour water = pour(0);
+  ASSERT_GT(water.mostPairs, 2.0f);  // the pour heaps up: the bounds below mean something
+  ASSERT_GT(water.work, 1e6);
+  std::vector<uint32_t> kinds;
+  for (int bit = 0; bit < 16; ++bit) kinds.push_back(1u << bit);
+  kinds.push_back(0xFFFFu);
+  const uint32_t known[4] = {tess::particle_flags::kViscous, tess::particle_flags::kPowder,
+                             tess::particle_flags::kTensile, tess::particle_flags::kColorMixing};
+  for (uint32_t m = 3; m < 16; ++m) {
+    if ((m & (m - 1)) == 0) continue;  // single bits are above
+    uint32_t f = 0;
+    for (int b = 0; b < 4; ++b)
+      if (m & (1u << b)) f |= known[b];
+    kinds.push_back(f);
+  }
+  for (const uint32_t flags : kinds) {
+    const Pour p = pour(flags);
+    EXPECT_LT(p.mostPairs, 1.5f * water.mostPairs) << "kind flags " << flags;
+    EXPECT_LT(p.work / water.work, 1.5) << "kind flags " << flags;
+    std::printf("flags %u pairs %.2f work %.3f\n", flags, p.mostPairs, p.work / water.work);
   }
 }
