@@ -3,6 +3,7 @@
 // terrain limit, and the preview.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -224,6 +225,109 @@ TEST_F(TerrainDrawing, ThePreviewIsRebuiltOnTheTimerAndPacedByTheOutlineLength) 
   // Leaving the outline drops the preview.
   tool()->clearTerrainPath();
   EXPECT_EQ(tool()->vertexBufferExists, 0);
+}
+
+}  // namespace
+}  // namespace tess::test
+
+namespace tess::test {
+namespace {
+
+class TerrainByHand : public TerrainSandbox {
+ protected:
+  /// Logical display point of a point drawn through a camera.
+  std::string at(Vec2 w, int cam) {
+    const Vec2 d = runner->worldToDisplay(w, cam);
+    return num(d.x) + " " + num(d.y);
+  }
+  /// Draws an outline with the finger held down: along each edge of `corners` in steps of a
+  /// little over the point spacing, so that every corner and step becomes an outline point, the
+  /// steps between corners wandering a pixel left or right (a row along x stays on its line).
+  void drawByHand(const std::vector<Vec2>& corners) {
+    run("press " + at(corners[0], 0) + "\nframes 2");
+    for (size_t k = 1; k < corners.size(); ++k) {
+      const Vec2 a = corners[k - 1], b = corners[k];
+      const int steps = std::max(1, int(std::hypot(b.x - a.x, b.y - a.y) / 110));
+      for (int i = 1; i <= steps; ++i) {
+        const float t = float(i) / float(steps), wobble = i < steps ? float(i % 3) - 1 : 0;
+        run("move " + at({a.x + (b.x - a.x) * t + wobble, a.y + (b.y - a.y) * t}, 0) + "\nframes 1");
+      }
+    }
+    run("frames 2\nrelease\nframes 1");
+  }
+  /// Presses a panel widget for a few frames, wandering a pixel, and lets go on it.
+  void holdWidget(const std::string& suffix) {
+    gui_button* b = widget<gui_button>(suffix);
+    ASSERT_NE(b, nullptr) << suffix;
+    const Rect r = b->bbox();
+    const Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+    run("press " + at(c, 1) + "\nframes 1\nmove " + at({c.x + 1, c.y}, 1) + "\nframes 2\nmove " + at(c, 1) +
+        "\nframes 1\nrelease\nframes 2");
+  }
+  int logLinesWith(const nlohmann::json& d, const std::string& what) {
+    int n = 0;
+    for (const auto& l : d["log"]) n += l.get<std::string>().find(what) != std::string::npos;
+    return n;
+  }
+};
+
+TEST_F(TerrainByHand, DegenerateOutlinesDrawnAsDynamicTerrainNeverEndTheGame) {
+  // Drawn by hand and saved with a held press, then run: a lopsided bow tie (its two loops of
+  // opposite sense nearly cancel), a square with a tail drawn out and back along one line (a
+  // piece of no area), and a row drawn back and forth (no area at all).
+  struct Case {
+    const char* name;
+    std::vector<Vec2> corners;
+    bool made;
+  };
+  const Case cases[] = {
+      {"bow tie", {{300, 300}, {900, 700}, {900, 300}, {300, 700}}, true},
+      {"square with a tail", {{300, 400}, {700, 400}, {1200, 400}, {700, 400}, {700, 800}, {300, 800}}, true},
+      {"row back and forth", {{300, 500}, {900, 500}, {300, 500}, {900, 500}, {360, 500}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    runner.reset();
+    enter();
+    ASSERT_NE(makeTerrain({{300, 1000}, {2700, 1000}, {2700, 1300}, {300, 1300}}), nullptr);  // ground
+    openTerrainPanel(true);
+    drawByHand(c.corners);
+    ASSERT_GT(tool()->pointCount(), 6);
+    dump();  // the log starts here
+    holdWidget("bFinishPath");
+    const nlohmann::json d = dump();
+    // Either way the drawn outline is gone and the tool waits for a new one.
+    EXPECT_FALSE(tool()->path.has_value());
+    EXPECT_EQ(widget<gui_button>("bFinishPath")->isActive, 0);
+    if (!c.made) {
+      // Nothing is made and nothing can be undone: no "created", one line in the log.
+      EXPECT_EQ(terrains().size(), 1u);
+      EXPECT_NE(toastText(), "created");
+      EXPECT_EQ(logLinesWith(d, "terrain: outline refused (no area)"), 1);
+      EXPECT_EQ(undo().stackLen, -1);
+      continue;
+    }
+    ASSERT_EQ(terrains().size(), 2u);
+    EXPECT_EQ(toastText(), "created");
+    map_terrain& t = *terrains()[1];
+    const Vec2 origin = physics().position(t.body);
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const Vec2& p : c.corners) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    EXPECT_TRUE(origin.x >= x0 && origin.x <= x1 && origin.y >= y0 && origin.y <= y1);
+    EXPECT_TRUE(physics().canTurn(t.body));
+    // A run: it falls, turns and lands as any dynamic terrain; the stop puts it back.
+    startStop();
+    run("frames 240");
+    ASSERT_EQ(terrains().size(), 2u);
+    const Rect lands = *physics().bounds(t.body);
+    EXPECT_GT(physics().position(t.body).y, origin.y + 50);
+    EXPECT_NEAR(lands.y + lands.h, 1000, 30);  // on the ground
+    startStop();
+    run("frames 2");
+    ASSERT_EQ(terrains().size(), 2u);
+    EXPECT_NEAR(physics().position(terrains()[1]->body).x, origin.x, 0.5);
+    EXPECT_NEAR(physics().position(terrains()[1]->body).y, origin.y, 0.5);
+  }
 }
 
 }  // namespace
