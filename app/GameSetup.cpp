@@ -55,6 +55,7 @@ void registerClasses(ClassRegistry& r) {
 void registerNotices(Notices& n) {
   registerUiNotices(n);
   registerLiquidNotices(n);
+  registerTerrainNotices(n);
   registerLogicNotices(n);
   registerShellNotices(n);
 }

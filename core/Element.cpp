@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Physics.h"
+#include "core/SceneData.h"
 #include "core/Undo.h"
 #include "core/geometry/Polygon.h"
 
@@ -280,6 +281,46 @@ void map::dump(nlohmann::json& out) const {
       out["body_velocity"] = {v.x, v.y};
     }
   }
+}
+
+// --- saved scenes -----------------------------------------------------------------------------
+
+void map::saveScene(SceneWriter& out) const {
+  const bool running = state().simulationIsRunning != 0;
+  Vec2 p = running ? Vec2{var_start_x, var_start_y} : elementPosition();
+  // A body's position exactly, so that the loaded body stands where this one stands.
+  if (!running && par_isPhysics)
+    if (PhysicsWorld* w = physics(); w && w->exists(body)) p = w->exactPosition(body);
+  out.number("x", p.x);
+  out.number("y", p.y);
+  out.number("angle", running ? var_start_angle : elementAngle());
+  out.numbers("start", {var_start_x, var_start_y, var_start_angle});
+}
+
+void map::loadScene(SceneReader& in) {
+  const float a = in.numberf("angle", kSceneAngleRange, 0);
+  std::vector<double> start;
+  bool hasStart = in.numbers("start", start, 3, 3, kSceneAngleRange);
+  if (hasStart && (!kSceneCoordRange.holds(start[0]) || !kSceneCoordRange.holds(start[1]))) {
+    in.fail("start lies outside the world");
+    hasStart = false;
+  }
+  const Vec2 p = elementPosition();
+  if (par_isPhysics) {
+    // A class that builds its body only from its record (terrain) finds the angle, as image
+    // angles go, in `angle`.
+    angle = -a;
+    if (PhysicsWorld* w = physics(); w && w->exists(body)) w->setAngle(body, a);
+    followBody();
+  } else {
+    angle = a;
+  }
+  var_start_x = hasStart ? float(start[0]) : p.x;
+  var_start_y = hasStart ? float(start[1]) : p.y;
+  var_start_angle = hasStart ? float(start[2]) : a;
+  var_undoPos_x = p.x;
+  var_undoPos_y = p.y;
+  var_isConsisting = 1;
 }
 
 // --- framework operations -------------------------------------------------------------------

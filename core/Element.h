@@ -18,6 +18,8 @@
 namespace tess {
 
 class PhysicsWorld;
+class SceneWriter;
+class SceneReader;
 
 /// Hit modes of par_isGrabable, par_isDeletable and par_isFocusable.
 enum HitMode : int { kHitNever = 0, kHitImage = 1, kHitPolygon = 2 };
@@ -74,6 +76,14 @@ class map : public GameObject {
   virtual void onContact(map& /*other*/) {}
   /// The same for a body of the scene that belongs to no element (line terrain, a blast circle).
   virtual void onContactScenery(Entity& /*other*/) {}
+  /// Writes the element into its record of a saved scene (base first, then the class's fields).
+  /// The base writes the pose the element returns to: where it stands while stopped, its start
+  /// pose while running.
+  virtual void saveScene(SceneWriter& out) const;
+  /// Takes the element back from its record; the element was just made at the record's position.
+  /// Every value is checked through the reader: a wrong one fails the reader and the loader
+  /// leaves the element out (base first, then the class's fields).
+  virtual void loadScene(SceneReader& in);
 
   // --- hooks ---------------------------------------------------------------------------
   void onCreate() override;

@@ -16,6 +16,8 @@ Game::Game(Engine& engine) : engine_(engine), settings_(engine.prefDir()) {
 }
 
 Game::~Game() {
+  // The end of the application ends the scene too, while everything in it still exists.
+  if (!engine_.sceneName().empty()) sceneEnding();
   // The game's entities reach the game from their destroy hooks: they go before it does.
   engine_.world().clearAll();
   engine_.setClient(nullptr);
@@ -110,6 +112,11 @@ void Game::dumpState(nlohmann::json& out) {
     f(j);
     out[key] = j;
   }
+}
+
+void Game::sceneEnding() {
+  SceneEnding ending;
+  notices_.raise(engine_.world(), ending);
 }
 
 std::string Game::overlayStats() {

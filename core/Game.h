@@ -69,6 +69,8 @@ class Game : public EngineClient {
   void composite(Renderer& r) override;
   void dumpState(nlohmann::json& out) override;
   std::string overlayStats() override;
+  /// Raises SceneEnding for the features (also when the game itself ends).
+  void sceneEnding() override;
 
   /// Extra dump sections later systems add (panel, undo, liquid ...), by key.
   void addDumpSection(const std::string& key, std::function<void(nlohmann::json&)> f);

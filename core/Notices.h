@@ -18,6 +18,9 @@ namespace tess {
 
 class World;
 class Renderer;
+class SceneWriter;
+class SceneReader;
+class SceneIndex;
 
 // --- the notices ------------------------------------------------------------------------------
 
@@ -38,9 +41,9 @@ struct ElementFocused {
 };
 
 /// The state that a command button shows changed: its button shows `value` (its frame, or for
-/// undo whether it is active).
+/// undo and redo whether it is active). StartStop comes from a stop that no button made (a load).
 struct CommandStateChanged {
-  enum class Command { Undo, Delete, Cut, HideView } command;
+  enum class Command { Undo, Redo, Delete, Cut, HideView, StartStop } command;
   int value = 0;
 };
 
@@ -76,6 +79,29 @@ struct PlacementQuery {
   std::string elementClass;  ///< empty: nothing is placed
   bool answered = false;
 };
+
+/// A scene is being saved: each feature writes its own section of the file (the elements are
+/// written already; `index` gives each saved element its place in the file's element list).
+struct SceneSaving {
+  SceneWriter& root;
+  const SceneIndex& index;
+};
+
+/// The scene is emptied before a load: the elements are gone; each feature drops what it holds
+/// of the old scene (line terrain, joints, liquid) and returns to its values at scene start.
+struct SceneClearing {};
+
+/// A scene is being loaded: the elements are made already (`index` maps the file's element
+/// places to them; a left-out element maps to none); each feature reads its own section, checks
+/// it and reports what it leaves out through the reader.
+struct SceneLoading {
+  SceneReader& root;
+  const SceneIndex& index;
+};
+
+/// The sandbox scene is about to end (another scene, a restart, the end of the application):
+/// the last moment the whole scene still exists.
+struct SceneEnding {};
 
 // --- the hub --------------------------------------------------------------------------------
 

@@ -18,8 +18,9 @@ constexpr const char* kDebugBombClass = "map_debug_bomb";
 constexpr int kFallbackTexture = 74;
 const Color kHeadsUpColor = Color::rgb(0xF2F5F7);
 
-/// True when the art set has a terrain texture of that id (looked up without adding a placeholder).
-bool hasTerrainTexture(const ImageStore& images, double id) {
+}  // namespace
+
+bool sandbox_hasTerrainTexture(const ImageStore& images, double id) {
   if (!std::isfinite(id) || id != std::floor(id) || id < 0 || id > 1e6) return false;
   const std::string name = "tex_" + std::to_string(int(id));
   for (ImageId i = 0; i < images.count(); ++i) {
@@ -29,7 +30,10 @@ bool hasTerrainTexture(const ImageStore& images, double id) {
   return false;
 }
 
-}  // namespace
+double sandbox_startTexture(Game& game) {
+  const double t = game.settings().read(SettingKey::terrainTexture);
+  return sandbox_hasTerrainTexture(game.engine().images(), t) ? t : kFallbackTexture;
+}
 
 // --- scene start --------------------------------------------------------------------------
 
@@ -57,8 +61,7 @@ void logic_sandboxController::onCreate() {
   s.viewHideState = 0;
   s.simulationIsRunning = 0;
 
-  s.terrainTexture = game().settings().read(SettingKey::terrainTexture);
-  if (!hasTerrainTexture(e.images(), s.terrainTexture)) s.terrainTexture = kFallbackTexture;
+  s.terrainTexture = sandbox_startTexture(game());
 
   qst = -1;
   // The features fill in their parts of the state; the panels open the root panel and the hint.

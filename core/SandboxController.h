@@ -50,6 +50,12 @@ class logic_console : public GameObject {
 /// The text of the keep-or-drop question.
 inline constexpr const char* kTakePlacedObjects = "Take placed Objects?";
 
+/// True when the art set has the terrain texture of that id (72 is "tex_72"), placeholders aside.
+bool sandbox_hasTerrainTexture(const ImageStore& images, double id);
+/// The texture new terrain gets when the sandbox scene starts: the settings file's, or a
+/// fallback when the art set has no such texture.
+double sandbox_startTexture(Game& game);
+
 /// The controller of the running scene, or nullptr.
 logic_sandboxController* sandboxController(World& world);
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Element.h"
+#include "core/Physics.h"
 #include "platform/core/Log.h"
 
 namespace tess {
@@ -27,6 +28,35 @@ const char* logic_undo::undoText(int type) {
   return "";
 }
 
+const char* logic_undo::redoText(int type) {
+  switch (type) {
+    case kUndoPosition: return "redo: position";
+    case kUndoCreation: return "redo: creation";
+    case kUndoDelete: return "redo: delete";
+    case kUndoCut: return "redo: cut";
+  }
+  return "";
+}
+
+namespace {
+
+/// Takes an element out of the scene so that it can come back: body off, deactivated.
+void retire(World& w, Handle h) {
+  map* m = w.get<map>(h);
+  if (!m || !m->active()) return;
+  if (m->par_isPhysics && !m->body.isNull())
+    if (PhysicsWorld* p = m->physics()) p->setActive(m->body, false);
+  w.deactivate(h);
+}
+
+/// Destroys an element for good (it is woken first, so its removal runs as for any other).
+void settle(World& w, Handle h) {
+  w.activate(h);
+  w.destroy(h);
+}
+
+}  // namespace
+
 void logic_undo::onCreate() {
   GameObject::onCreate();
   Engine& e = engine();
@@ -38,14 +68,27 @@ void logic_undo::onCreate() {
     }
     out = {{"stackLen", u->stackLen}, {"types", u->undoStack}};
   });
+  game().addDumpSection("redo", [&e](nlohmann::json& out) {
+    logic_undo* u = e.world().first<logic_undo>();
+    if (!u) {
+      out = nullptr;
+      return;
+    }
+    out = {{"stackLen", int(u->redoStack.size()) - 1}, {"types", u->redoStack}};
+  });
   refreshUndoButton();
+}
+
+void logic_undo::pushUndo(int type, UndoRecord rec) {
+  debugLog("undoType: " + std::to_string(type));
+  undoStack.push_back(type);
+  ++stackLen;
+  stack_maps.resize(size_t(stackLen));
+  stack_maps.push_back(std::move(rec));
 }
 
 void logic_undo::pushEntry() {
   if (state().simulationIsRunning) return;
-  debugLog("undoType: " + std::to_string(pending_type));
-  undoStack.push_back(pending_type);
-  ++stackLen;
   UndoRecord rec;
   if (pending_type == kUndoCut) {
     rec.pieces = pending_pieces;
@@ -58,8 +101,9 @@ void logic_undo::pushEntry() {
         rec.y = m->var_undoPos_y;
       }
   }
-  stack_maps.resize(size_t(stackLen));
-  stack_maps.push_back(std::move(rec));
+  // A new edit: what was undone before it can no longer be redone.
+  settleRedo();
+  pushUndo(pending_type, std::move(rec));
   refreshUndoButton();
 }
 
@@ -69,59 +113,158 @@ void logic_undo::undoLast() {
   const int type = undoStack.back();
   undoStack.pop_back();
   UndoRecord rec = std::move(stack_maps[size_t(stackLen)]);
-  // An element destroyed since the push is skipped; the entry still pops and toasts.
+  // An element destroyed since the push is skipped; the entry still pops and toasts, and leaves
+  // nothing to redo.
   map* m = w.get<map>(rec.element);
+  UndoRecord inverse;
+  bool acted = false;
   switch (type) {
     case kUndoPosition:
-      if (m && m->active()) m->setElementPosition(Vec2{rec.x, rec.y});
+      if (m && m->active()) {
+        const Vec2 now = m->elementPosition();
+        m->setElementPosition(Vec2{rec.x, rec.y});
+        inverse.element = rec.element;
+        inverse.x = now.x;
+        inverse.y = now.y;
+        acted = true;
+      }
       break;
     case kUndoDelete:
-      if (m) w.activate(m->handle());
+      if (m) {
+        w.activate(m->handle());
+        inverse.element = rec.element;
+        acted = true;
+      }
       break;
     case kUndoCreation:
-      if (m && m->active()) w.destroy(m->handle());
+      if (m && m->active()) {
+        retire(w, m->handle());
+        inverse.element = rec.element;
+        acted = true;
+      }
       break;
     case kUndoCut:
-      for (Handle h : rec.pieces) w.destroy(h);
+      for (Handle h : rec.pieces) retire(w, h);
       for (Handle h : rec.removed)
         if (map* t = w.get<map>(h)) {
           w.activate(h);
           t->cuttedTerrain = 0;  // the surviving version again
         }
+      inverse.pieces = std::move(rec.pieces);
+      inverse.removed = std::move(rec.removed);
+      acted = true;
       break;
     default: break;
   }
   notify(ToastRequested{undoText(type)});
   stack_maps.pop_back();
   --stackLen;
+  if (acted) {
+    redoStack.push_back(type);
+    redo_maps.push_back(std::move(inverse));
+  }
   refreshUndoButton();
 }
 
+void logic_undo::redoLast() {
+  if (redoStack.empty() || state().simulationIsRunning) return;
+  World& w = world();
+  const int type = redoStack.back();
+  UndoRecord rec = std::move(redo_maps.back());
+  redoStack.pop_back();
+  redo_maps.pop_back();
+  map* m = w.get<map>(rec.element);
+  UndoRecord back;
+  bool acted = false;
+  switch (type) {
+    case kUndoPosition:
+      if (m && m->active()) {
+        const Vec2 now = m->elementPosition();
+        m->setElementPosition(Vec2{rec.x, rec.y});
+        back.element = rec.element;
+        back.x = now.x;
+        back.y = now.y;
+        acted = true;
+      }
+      break;
+    case kUndoCreation:
+      if (m) {
+        w.activate(m->handle());
+        back.element = rec.element;
+        acted = true;
+      }
+      break;
+    case kUndoDelete:
+      if (m && m->active()) {
+        retire(w, m->handle());
+        back.element = rec.element;
+        acted = true;
+      }
+      break;
+    case kUndoCut:
+      for (Handle h : rec.removed)
+        if (map* t = w.get<map>(h)) {
+          t->cuttedTerrain = 1;  // replaced by the pieces again
+          retire(w, h);
+        }
+      for (Handle h : rec.pieces) w.activate(h);
+      back.pieces = std::move(rec.pieces);
+      back.removed = std::move(rec.removed);
+      acted = true;
+      break;
+    default: break;
+  }
+  notify(ToastRequested{redoText(type)});
+  if (acted) pushUndo(type, std::move(back));
+  refreshUndoButton();
+}
+
+void logic_undo::settleRedo() {
+  World& w = world();
+  for (size_t i = redoStack.size(); i-- > 0;) {
+    const UndoRecord& rec = redo_maps[i];
+    if (redoStack[i] == kUndoCreation) {
+      if (map* m = w.get<map>(rec.element); m && !m->active()) settle(w, rec.element);
+    } else if (redoStack[i] == kUndoCut) {
+      for (Handle h : rec.pieces)
+        if (map* m = w.get<map>(h); m && !m->active()) settle(w, h);
+    }
+  }
+  redoStack.clear();
+  redo_maps.clear();
+}
+
 void logic_undo::commitAll() {
-  if (stackLen < 0) return;
   World& w = world();
   for (int i = stackLen; i >= 0 && !undoStack.empty(); --i) {
     const int type = undoStack.back();
     undoStack.pop_back();
     const UndoRecord& rec = stack_maps[size_t(i)];
     if (type == kUndoDelete) {
-      w.activate(rec.element);
-      w.destroy(rec.element);
+      settle(w, rec.element);
     } else if (type == kUndoCut) {
-      for (Handle h : rec.removed) {
-        w.activate(h);
-        w.destroy(h);
-      }
+      for (Handle h : rec.removed) settle(w, h);
     }
   }
   undoStack.clear();
   stack_maps.clear();
   stackLen = -1;
+  settleRedo();
+  refreshUndoButton();
+}
+
+void logic_undo::clearAll() {
+  undoStack.clear();
+  stack_maps.clear();
+  stackLen = -1;
+  redoStack.clear();
+  redo_maps.clear();
   refreshUndoButton();
 }
 
 void logic_undo::refreshUndoButton() {
   notify(CommandStateChanged{CommandStateChanged::Command::Undo, stackLen >= 0 ? 1 : 0});
+  notify(CommandStateChanged{CommandStateChanged::Command::Redo, redoStack.empty() ? 0 : 1});
 }
 
 void logic_undo::dump(nlohmann::json& out) const {
@@ -133,6 +276,12 @@ void logic_undo::dump(nlohmann::json& out) const {
     recs.push_back({{"0", r.element.packed()}, {"1", handleList(r.removed)}, {"2", handleList(r.pieces)},
                     {"3", r.x}, {"4", r.y}});
   out["stack_maps"] = recs;
+  auto redo = nlohmann::json::array();
+  for (const UndoRecord& r : redo_maps)
+    redo.push_back({{"0", r.element.packed()}, {"1", handleList(r.removed)}, {"2", handleList(r.pieces)},
+                    {"3", r.x}, {"4", r.y}});
+  out["redoStack"] = redoStack;
+  out["redo_maps"] = redo;
 }
 
 void undo_push(World& world, Handle element, int type) {

@@ -1,8 +1,14 @@
 #pragma once
-// logic_undo: the single undo stack of the sandbox scene. It records moves, creations,
-// deletions and terrain cuts made while stopped, undoes the newest on request, and settles them
-// all at every start, after which deleted elements are gone for good. Deleted and cut-away
-// elements are only deactivated until then, which is what makes them restorable.
+// logic_undo: the single undo stack of the sandbox scene, with its redo stack. It records moves,
+// creations, deletions and terrain cuts made while stopped, undoes the newest on request, and
+// settles them all at every start, after which deleted elements are gone for good. Deleted and
+// cut-away elements are only deactivated until then, which is what makes them restorable.
+//
+// Undoing an entry pushes its inverse on the redo stack, and redoing it applies the edit again
+// and puts it back on the undo stack. So that a redo can bring back what an undo took away, an
+// undone creation and the pieces of an undone cut are deactivated, not destroyed; they go for
+// good when their redo entry is dropped: by a new edit (which empties the redo stack) or by the
+// start that settles both stacks.
 #include <vector>
 
 #include "core/GameObject.h"
@@ -33,20 +39,35 @@ class logic_undo : public GameObject {
   std::vector<Handle> pending_pieces, pending_removed;
   /// ... and the type.
   int pending_type = 0;
+  std::vector<int> redoStack;         ///< entry types that a redo applies again, newest last
+  std::vector<UndoRecord> redo_maps;  ///< record n belongs to redoStack[n]
 
   void onCreate() override;
   void dump(nlohmann::json& out) const override;
 
-  /// Records the pending push; refused while running.
+  /// Records the pending push, a new edit, which empties the redo stack; refused while running.
   void pushEntry();
-  /// Undoes the newest entry and toasts it; nothing when empty.
+  /// Undoes the newest entry, toasts it and pushes its inverse on the redo stack; nothing when empty.
   void undoLast();
-  /// Settles every entry: deleted and cut-away elements are destroyed for good.
+  /// Applies the newest redo entry again, toasts it and puts it back on the undo stack; nothing
+  /// when empty.
+  void redoLast();
+  /// Settles every entry of both stacks: deleted and cut-away elements, undone creations and the
+  /// pieces of undone cuts are destroyed for good.
   void commitAll();
-  /// The undo button is active exactly while there is something to undo.
+  /// Drops every entry of both stacks without acting on it (a scene load, whose old elements are gone).
+  void clearAll();
+  /// The undo and redo buttons are active exactly while there is something to undo or redo.
   void refreshUndoButton();
   /// The texts the toast shows for each type.
   static const char* undoText(int type);
+  static const char* redoText(int type);
+
+ private:
+  /// Puts an entry on the undo stack.
+  void pushUndo(int type, UndoRecord rec);
+  /// Settles the redo entries and empties the stack.
+  void settleRedo();
 };
 
 /// Pushes an entry of type 0, 1 or 2 for an element (refused while running).

@@ -81,6 +81,37 @@ void map_item::onOverlay() {
   }
 }
 
+void map_item::saveScene(SceneWriter& out) const {
+  map::saveScene(out);
+  if (movinator_isActive && movinator_path) {
+    SceneWriter m = out.object("mover");
+    m.path("path", *movinator_path);
+    m.integer("type", movinator_type);
+    m.number("speed", movinator_speed);
+  }
+  if (rotator_isActive) out.object("rotator").number("speed", rotator_spd);
+  if (destroyer_isActive) out.integer("destroyer", 1);
+}
+
+void map_item::loadScene(SceneReader& in) {
+  map::loadScene(in);
+  SceneReader m;
+  if (in.object("mover", m)) {
+    Path path;
+    if (!m.path("path", path, kMoverMinPathPoints, kMoverMaxPathPoints, kSceneCoordRange)) m.fail("has no path");
+    movinator_type = m.integer("type", 0, 3, 1);
+    movinator_speed = m.numberf("speed", kMoverSpeedRange, float(kMoverSpeedRange.hi));
+    movinator_path = std::move(path);
+    movinator_isActive = 1;
+  }
+  SceneReader r;
+  if (in.object("rotator", r)) {
+    rotator_spd = r.numberf("speed", kRotatorSpeedRange, 0);
+    rotator_isActive = 1;
+  }
+  destroyer_isActive = in.flag("destroyer", 0);
+}
+
 void map_item::dump(nlohmann::json& out) const {
   map::dump(out);
   out["GUI_HEIGHT"] = GUI_HEIGHT;

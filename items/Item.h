@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/Element.h"
+#include "core/SceneData.h"
 #include "core/geometry/Path.h"
 
 namespace tess {
@@ -53,6 +54,10 @@ class map_item : public map {
   void onOverlay() override;
   void onContact(map& other) override;
   void dump(nlohmann::json& out) const override;
+  /// The behaviours the item carries: the mover with its path, end mode and speed, the rotator
+  /// with its speed, the destroyer.
+  void saveScene(SceneWriter& out) const override;
+  void loadScene(SceneReader& in) override;
 
   /// The state icons this frame's overlay draws, in drawing order (none unless onFocus is set):
   /// mover, rotator, destroyer, each active one stacked upward from GUI_HEIGHT without gaps.
@@ -61,6 +66,12 @@ class map_item : public map {
  private:
   std::array<ImageId, 3> stateImages_{kNone, kNone, kNone};
 };
+
+/// Speeds the mover and rotator panels set, fraction of a segment a frame and degrees per second.
+inline constexpr Range kMoverSpeedRange{0.001, 0.4};
+inline constexpr Range kRotatorSpeedRange{-600, 600};
+/// Points a mover's path may have in a saved scene: two make a segment.
+inline constexpr int kMoverMinPathPoints = 2, kMoverMaxPathPoints = 5000;
 
 /// An item spin as the panels give it, degrees per second clockwise on screen, in the physics
 /// world's unit (degrees per step).

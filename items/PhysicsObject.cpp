@@ -148,6 +148,33 @@ void map_item_box2D::loadPanel() {
     }
 }
 
+// --- saved scenes -----------------------------------------------------------------------------
+
+namespace {
+/// The field each slider of the panel feeds, in PhysicsSliderIndex order, by its game name.
+constexpr const char* kSliderFields[kPhysicsSliderCount] = {"box2D_density", "box2D_friction", "box2D_restitution",
+                                                           "box2D_speedX",  "box2D_speedY",   "box2D_SpeedAng",
+                                                           "box2D_rotation"};
+}  // namespace
+
+void map_item_box2D::saveScene(SceneWriter& out) const {
+  map_item::saveScene(out);
+  const float values[kPhysicsSliderCount] = {box2D_density, box2D_friction, box2D_restitution, box2D_speedX,
+                                             box2D_speedY,  box2D_SpeedAng, box2D_rotation};
+  for (int i = 0; i < kPhysicsSliderCount; ++i) out.number(kSliderFields[i], values[i]);
+}
+
+void map_item_box2D::loadScene(SceneReader& in) {
+  map_item::loadScene(in);
+  float* fields[kPhysicsSliderCount] = {&box2D_density, &box2D_friction, &box2D_restitution, &box2D_speedX,
+                                        &box2D_speedY,  &box2D_SpeedAng, &box2D_rotation};
+  const auto sliders = physicsSliders();
+  for (int i = 0; i < kPhysicsSliderCount; ++i)
+    *fields[i] = in.numberf(kSliderFields[i], Range{sliders[size_t(i)].min, sliders[size_t(i)].max}, *fields[i]);
+  box2D_forceNewFixture = 0;
+  rebuildFixtures();
+}
+
 // --- dump -------------------------------------------------------------------------------------
 
 void map_item_box2D::dump(nlohmann::json& out) const {

@@ -57,6 +57,9 @@ class map_item_box2D : public map_item {
   void applyPanel() override;
   void loadPanel() override;
   void dump(nlohmann::json& out) const override;
+  /// The seven values of the physics-objects panel; a loaded item builds its fixtures from them.
+  void saveScene(SceneWriter& out) const override;
+  void loadScene(SceneReader& in) override;
 
   /// Takes the old fixtures off the body, builds the shapes and binds them with the current
   /// material, then turns the body to the start angle and, while running, launches it with the

@@ -145,6 +145,26 @@ void map_deSpawner_box::applyPanel() {
   renderPreview();
 }
 
+void map_deSpawner_box::saveScene(SceneWriter& out) const {
+  map::saveScene(out);
+  out.number("deSpawnBox_amount", deSpawnBox_amount);
+  out.number("deSpawnBox_w", deSpawnBox_w);
+  out.number("deSpawnBox_h", deSpawnBox_h);
+  out.number("deSpawnBox_i", deSpawnBox_i);
+}
+
+void map_deSpawner_box::loadScene(SceneReader& in) {
+  map::loadScene(in);
+  deSpawnBox_amount = in.number("deSpawnBox_amount", kDespawnerCycleSlider.range, deSpawnBox_amount);
+  deSpawnBox_w = in.number("deSpawnBox_w", kDespawnerWidthSlider.range, deSpawnBox_w);
+  deSpawnBox_h = in.number("deSpawnBox_h", kDespawnerHeightSlider.range, deSpawnBox_h);
+  deSpawnBox_i = in.number("deSpawnBox_i", kSceneCounterRange, deSpawnBox_i);
+  // The patch's opacity reads the cycle against the cycle slider's ends.
+  slider_min = kDespawnerCycleSlider.range.lo;
+  slider_max = kDespawnerCycleSlider.range.hi;
+  renderPreview();
+}
+
 void map_deSpawner_box::dump(nlohmann::json& out) const {
   map::dump(out);
   out["deSpawnBox_amount"] = deSpawnBox_amount;
@@ -212,6 +232,23 @@ void map_deSpawner_circle::applyPanel() {
   if (!p) return;
   readCycle<gui_layer_element_deSpawner_circle_sAmount>(*p, deSpawnCircle_amount, slider_min, slider_max);
   if (auto* s = p->findWidget<gui_layer_element_deSpawner_circle_sRad>()) deSpawnCircle_rad = s->slider_value;
+  renderPreview();
+}
+
+void map_deSpawner_circle::saveScene(SceneWriter& out) const {
+  map::saveScene(out);
+  out.number("deSpawnCircle_amount", deSpawnCircle_amount);
+  out.number("deSpawnCircle_rad", deSpawnCircle_rad);
+  out.number("deSpawnCircle_i", deSpawnCircle_i);
+}
+
+void map_deSpawner_circle::loadScene(SceneReader& in) {
+  map::loadScene(in);
+  deSpawnCircle_amount = in.number("deSpawnCircle_amount", kDespawnerCycleSlider.range, deSpawnCircle_amount);
+  deSpawnCircle_rad = in.number("deSpawnCircle_rad", kDespawnerRadiusSlider.range, deSpawnCircle_rad);
+  deSpawnCircle_i = in.number("deSpawnCircle_i", kSceneCounterRange, deSpawnCircle_i);
+  slider_min = kDespawnerCycleSlider.range.lo;
+  slider_max = kDespawnerCycleSlider.range.hi;
   renderPreview();
 }
 

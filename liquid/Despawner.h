@@ -27,6 +27,9 @@ class map_deSpawner_box : public map {
   void loadPanel() override;
   void applyPanel() override;
   void dump(nlohmann::json& out) const override;
+  /// The cycle, the half-extents and the cycle's counter.
+  void saveScene(SceneWriter& out) const override;
+  void loadScene(SceneReader& in) override;
 
   /// One running frame of the cycle: counts, and clears the box when the count is up.
   void cycleStep();
@@ -51,6 +54,9 @@ class map_deSpawner_circle : public map {
   void loadPanel() override;
   void applyPanel() override;
   void dump(nlohmann::json& out) const override;
+  /// The cycle, the radius and the cycle's counter.
+  void saveScene(SceneWriter& out) const override;
+  void loadScene(SceneReader& in) override;
 
   /// One running frame of the cycle: counts, and clears the disc when the count is up.
   void cycleStep();

@@ -6,7 +6,7 @@ namespace tess {
 
 namespace {
 /// The cycle slider of both panels: seconds, backwards.
-void setUpCycle(gui_slider& s) { setUpSlider(s, 10, 0, 1, "Despawn Cycle [s]: "); }
+void setUpCycle(gui_slider& s) { setUpSlider(s, kDespawnerCycleSlider); }
 }  // namespace
 
 void gui_layer_element_deSpawner_box::onCreate() {
@@ -23,12 +23,12 @@ void gui_layer_element_deSpawner_box_sAmount::onCreate() {
 }
 
 void gui_layer_element_deSpawner_box_sWidth::onCreate() {
-  setUpSlider(*this, 10, 1000, 100, "Despawner Width: ");
+  setUpSlider(*this, kDespawnerWidthSlider);
   gui_slider::onCreate();
 }
 
 void gui_layer_element_deSpawner_box_sHeight::onCreate() {
-  setUpSlider(*this, 10, 1000, 100, "DeSpawner Height: ");
+  setUpSlider(*this, kDespawnerHeightSlider);
   gui_slider::onCreate();
 }
 
@@ -45,7 +45,7 @@ void gui_layer_element_deSpawner_circle_sAmount::onCreate() {
 }
 
 void gui_layer_element_deSpawner_circle_sRad::onCreate() {
-  setUpSlider(*this, 10, 1000, 100, "Despawner Radius: ");
+  setUpSlider(*this, kDespawnerRadiusSlider);
   gui_slider::onCreate();
 }
 

@@ -4,6 +4,7 @@
 // left end and 0 at the right, so dragging right clears faster; the default of 1 second sits
 // near the right end. Width, height and radius are half-extents: the default box clears
 // 200 × 200 pixels.
+#include "liquid/LiquidPanel.h"
 #include "ui/Panel.h"
 #include "ui/Slider.h"
 
@@ -50,6 +51,12 @@ class gui_layer_element_deSpawner_circle_sRad : public gui_slider {
  public:
   void onCreate() override;
 };
+
+/// The despawner panels' sliders: the cycle (backwards) and the half-extents.
+inline constexpr SliderSpec kDespawnerCycleSlider{{10, 0}, 1, "Despawn Cycle [s]: "};
+inline constexpr SliderSpec kDespawnerWidthSlider{{10, 1000}, 100, "Despawner Width: "};
+inline constexpr SliderSpec kDespawnerHeightSlider{{10, 1000}, 100, "DeSpawner Height: "};
+inline constexpr SliderSpec kDespawnerRadiusSlider{{10, 1000}, 100, "Despawner Radius: "};
 
 /// Rows of the despawner panels, world y in the panel column.
 inline constexpr float kDespawnerFirstSliderY = 300, kDespawnerSliderStep = 110;

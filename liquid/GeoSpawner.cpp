@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "liquid/GeoSpawnerPanel.h"
+#include "liquid/LiquidKinds.h"
 #include "liquid/LiquidOps.h"
 #include "liquid/LiquidPanel.h"
 
@@ -144,6 +145,31 @@ void map_spawner_geo::applyPanel() {
   if (auto* s = p->findWidget<gui_layer_element_spawner_geo_sScaleY>()) geo_scaleX = s->slider_value;
   if (auto* c = p->findWidget<gui_layer_element_spawner_geo_bColor>()) geo_color_index = c->color_index;
   if (auto* shape = p->findWidget<gui_layer_element_spawner_geo_bGeo>()) geo_index = shape->geo_index;
+}
+
+void map_spawner_geo::saveScene(SceneWriter& out) const {
+  map::saveScene(out);
+  out.integer("geo_index", geo_index);
+  out.number("geo_dir", geo_dir);
+  out.number("geo_speed_x", geo_speed_x);
+  out.number("geo_speed_y", geo_speed_y);
+  out.number("geo_speed_ang", geo_speed_ang);
+  out.number("geo_scaleX", geo_scaleX);
+  out.number("geo_scaleY", geo_scaleY);
+  out.integer("geo_color_index", geo_color_index);
+}
+
+void map_spawner_geo::loadScene(SceneReader& in) {
+  map::loadScene(in);
+  geo_index = in.integer("geo_index", 0, 1, geo_index);
+  geo_dir = in.number("geo_dir", kGeoDirSlider.range, geo_dir);
+  geo_speed_x = in.number("geo_speed_x", kGeoSpeedXSlider.range, geo_speed_x);
+  geo_speed_y = in.number("geo_speed_y", kGeoSpeedYSlider.range, geo_speed_y);
+  geo_speed_ang = in.number("geo_speed_ang", kGeoSpeedAngSlider.range, geo_speed_ang);
+  // "X Scale: " feeds the block's own y scale and "Y Scale: " its x scale.
+  geo_scaleX = in.number("geo_scaleX", kGeoScaleYSlider.range, geo_scaleX);
+  geo_scaleY = in.number("geo_scaleY", kGeoScaleXSlider.range, geo_scaleY);
+  geo_color_index = in.integer("geo_color_index", 0, int(kWaterColorCount) - 1, geo_color_index);
 }
 
 void map_spawner_geo::dump(nlohmann::json& out) const {

@@ -31,6 +31,9 @@ class map_spawner_geo : public map {
   void loadPanel() override;
   void applyPanel() override;
   void dump(nlohmann::json& out) const override;
+  /// The panel's values with the shape and colour (a one-shot placed during a run is never kept).
+  void saveScene(SceneWriter& out) const override;
+  void loadScene(SceneReader& in) override;
 
   /// The shape the block fills, in the block's own axes.
   LiquidShape blockShape() const;

@@ -32,32 +32,32 @@ void gui_layer_element_spawner_geo::refreshPanel() {
 // --- sliders ------------------------------------------------------------------------------
 
 void gui_layer_element_spawner_geo_sDir::onCreate() {
-  setUpSlider(*this, 0, 360, 90, "Rotation: ");
+  setUpSlider(*this, kGeoDirSlider);
   gui_slider::onCreate();
 }
 
 void gui_layer_element_spawner_geo_sSpeedX::onCreate() {
-  setUpSlider(*this, -1000, 1000, 0, "X Speed: ");
+  setUpSlider(*this, kGeoSpeedXSlider);
   gui_slider::onCreate();
 }
 
 void gui_layer_element_spawner_geo_sSpeedY::onCreate() {
-  setUpSlider(*this, -1000, 1000, 0, "Y Speed: ");
+  setUpSlider(*this, kGeoSpeedYSlider);
   gui_slider::onCreate();
 }
 
 void gui_layer_element_spawner_geo_sSpeedAng::onCreate() {
-  setUpSlider(*this, -1000, 1000, 0, "Rotation Speed: ");
+  setUpSlider(*this, kGeoSpeedAngSlider);
   gui_slider::onCreate();
 }
 
 void gui_layer_element_spawner_geo_sScaleX::onCreate() {
-  setUpSlider(*this, 0, 5, 1, "X Scale: ");
+  setUpSlider(*this, kGeoScaleXSlider);
   gui_slider::onCreate();
 }
 
 void gui_layer_element_spawner_geo_sScaleY::onCreate() {
-  setUpSlider(*this, 0, 5, 1, "Y Scale: ");
+  setUpSlider(*this, kGeoScaleYSlider);
   gui_slider::onCreate();
 }
 

@@ -6,6 +6,7 @@
 // block's axes lie a quarter turn round, so on screen "X Scale: " stretches it sideways. The
 // circle has one radius, which follows "X Scale: ", so "Y Scale: " is off for it.
 #include "liquid/ColorPicker.h"
+#include "liquid/LiquidPanel.h"
 #include "ui/Button.h"
 #include "ui/Panel.h"
 #include "ui/Slider.h"
@@ -77,6 +78,14 @@ class gui_layer_element_spawner_geo_bGeo : public gui_button {
 
 /// The shape button's texts by index.
 const char* geoShapeText(int index);
+
+/// The geometry spawner panel's sliders ("X Scale: " feeds geo_scaleY, "Y Scale: " geo_scaleX).
+inline constexpr SliderSpec kGeoDirSlider{{0, 360}, 90, "Rotation: "};
+inline constexpr SliderSpec kGeoSpeedXSlider{{-1000, 1000}, 0, "X Speed: "};
+inline constexpr SliderSpec kGeoSpeedYSlider{{-1000, 1000}, 0, "Y Speed: "};
+inline constexpr SliderSpec kGeoSpeedAngSlider{{-1000, 1000}, 0, "Rotation Speed: "};
+inline constexpr SliderSpec kGeoScaleXSlider{{0, 5}, 1, "X Scale: "};
+inline constexpr SliderSpec kGeoScaleYSlider{{0, 5}, 1, "Y Scale: "};
 
 /// Rows of the geometry spawner panel, world y in the panel column.
 inline constexpr float kGeoButtonsY = 230;

@@ -2,6 +2,7 @@
 
 #include "core/Game.h"
 #include "core/Notices.h"
+#include "core/SceneFile.h"
 #include "liquid/ColorPicker.h"
 #include "liquid/Despawner.h"
 #include "liquid/DespawnerPanel.h"
@@ -72,9 +73,37 @@ void registerLiquidNotices(Notices& n) {
     static_cast<Game&>(*w.engine().client()).state().water_colors = waterColors();
   });
   // All liquid: the box from (-W/2, -H/2) to (1.5 W, 1.5 H), W and H the scene's size.
-  n.on<SimulationStopped>([](World& w, SimulationStopped&) {
+  auto clearLiquid = [](World& w) {
     const float W = float(w.engine().sceneWidth()), H = float(w.engine().sceneHeight());
     liquid_deleteBox(w, W / 2, H / 2, W, H);
+  };
+  n.on<SimulationStopped>([clearLiquid](World& w, SimulationStopped&) { clearLiquid(w); });
+
+  // Saved scenes: the liquid's settings beside the world's gravity, and the rain's values.
+  n.on<SceneSaving>([](World& w, SceneSaving& s) {
+    SceneWriter world = s.root.object("world");
+    world.number("damping", liquid_getDamping(w));
+    world.number("density", liquid_getDensity(w));
+    if (const map_static_rain* rain = w.first<map_static_rain>()) {
+      SceneWriter out = s.root.object("rain");
+      rain->saveScene(out);
+    }
+  });
+  n.on<SceneClearing>([clearLiquid](World& w, SceneClearing&) {
+    clearLiquid(w);
+    liquid_setDamping(w, LiquidDef{}.damping);
+    liquid_setDensity(w, LiquidDef{}.density);
+    if (map_static_rain* rain = w.first<map_static_rain>()) rain->resetValues();
+  });
+  n.on<SceneLoading>([](World& w, SceneLoading& s) {
+    SceneReader world;
+    if (s.root.object("world", world)) {
+      liquid_setDamping(w, world.numberf("damping", kLiquidDampingRange, liquid_getDamping(w)));
+      liquid_setDensity(w, world.numberf("density", kLiquidDensityRange, liquid_getDensity(w)));
+    }
+    SceneReader in;
+    map_static_rain* rain = w.first<map_static_rain>();
+    if (rain && s.root.object("rain", in)) rain->loadScene(in);
   });
 }
 

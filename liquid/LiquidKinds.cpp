@@ -13,7 +13,7 @@ std::string liquidKindLabel(double flags) {
   return i < 0 ? "water" : kLiquidKinds[size_t(i)].label;
 }
 
-std::array<Color, 19> waterColors() {
+std::array<Color, kWaterColorCount> waterColors() {
   return {Color::rgb(0x0000FF), Color::rgb(0x00FFFF), Color::rgb(0x000000), Color::rgb(0x404040),
           Color::rgb(0xFF00FF), Color::rgb(0x808080), Color::rgb(0x008000), Color::rgb(0x00FF00),
           Color::rgb(0xC0C0C0), Color::rgb(0x800000), Color::rgb(0x000080), Color::rgb(0x808000),

@@ -30,7 +30,10 @@ int liquidKindIndex(double flags);
 /// The label a flag value shows: its kind's label, or "water" for a value not in the table.
 std::string liquidKindLabel(double flags);
 
+/// Number of colours liquid elements index.
+inline constexpr size_t kWaterColorCount = 19;
+
 /// The colour table `water_colors`, in index order.
-std::array<Color, 19> waterColors();
+std::array<Color, kWaterColorCount> waterColors();
 
 }  // namespace tess

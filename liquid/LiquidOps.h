@@ -7,6 +7,7 @@
 // a liquid world (the main menu) every operation does nothing and counts nothing.
 #include <cstdint>
 
+#include "core/SceneData.h"
 #include "platform/liquid/LiquidWorld.h"
 
 namespace tess {
@@ -28,6 +29,10 @@ int liquid_count(World& world);
 /// Draws every particle whose kind flags hold all bits of `mask`, as the image frame tinted with
 /// the particle's own colour, in one draw call; returns how many were drawn.
 int liquid_draw(World& world, double mask, ImageId image, int frame);
+
+/// The damping and density the world settings offer (and a saved scene may set).
+inline constexpr Range kLiquidDampingRange{0.1, 2};
+inline constexpr Range kLiquidDensityRange{0.01, 2};
 
 /// Damping of the liquid (1 at scene start).
 float liquid_getDamping(World& world);

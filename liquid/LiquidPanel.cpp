@@ -10,6 +10,10 @@ void setUpSlider(gui_slider& s, double min, double max, double def, const char* 
   s.roundValue = 0;
 }
 
+void setUpSlider(gui_slider& s, const SliderSpec& spec) {
+  setUpSlider(s, spec.range.lo, spec.range.hi, spec.def, spec.text);
+}
+
 bool frameCounter_step(double& counter, double k) {
   const double old = counter;
   counter += 1;

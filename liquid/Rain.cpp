@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "liquid/LiquidKinds.h"
 #include "liquid/LiquidOps.h"
 #include "liquid/LiquidPanel.h"
 #include "liquid/RainPanel.h"
@@ -17,6 +18,10 @@ void map_static_rain::onCreate() {
   // Its end phase comes after the widgets', so a change in the open panel reaches the rain in
   // the frame the widget derived it.
   phaseOrder = 1;
+  resetValues();
+}
+
+void map_static_rain::resetValues() {
   rain_isActive = 0;
   rain_type = state().water_flag;
   rain_amount = rain_size = rain_spdX = rain_spdY = 0;
@@ -59,6 +64,37 @@ void map_static_rain::shower() {
   const float half = float(rain_size);
   liquid_createGroup(w, rain_type, rain_groupType, float(random.integer(width)), kRainBlockY, float(rain_groupDir),
                      vx, vy, float(rain_groupAngSpd), colour, 0, LiquidShape::box(half, half));
+}
+
+void map_static_rain::saveScene(SceneWriter& out) const {
+  out.integer("rain_isActive", rain_isActive);
+  out.integer("rain_type", int64_t(rain_type));
+  out.number("rain_amount", rain_amount);
+  out.number("rain_size", rain_size);
+  out.number("rain_spdX", rain_spdX);
+  out.number("rain_spdY", rain_spdY);
+  out.number("rain_groupDir", rain_groupDir);
+  out.number("rain_groupAngSpd", rain_groupAngSpd);
+  out.integer("rain_colorIndex", rain_colorIndex);
+  out.number("rain_i", rain_i);
+}
+
+void map_static_rain::loadScene(SceneReader& in) {
+  rain_isActive = in.flag("rain_isActive", rain_isActive);
+  // One of the kinds the main menu offers, or the one the rain started with.
+  const int type = in.integer("rain_type", 0, 1 << 16, int(rain_type));
+  if (liquidKindIndex(type) >= 0) rain_type = type;
+  else if (type != int(rain_type)) in.fail("rain_type " + std::to_string(type) + " is no liquid kind");
+  rain_amount = in.number("rain_amount", kRainAmountSlider.range, rain_amount);
+  rain_size = in.number("rain_size", kRainSizeSlider.range, rain_size);
+  rain_spdX = in.number("rain_spdX", kRainSpeedXSlider.range, rain_spdX);
+  rain_spdY = in.number("rain_spdY", kRainSpeedYSlider.range, rain_spdY);
+  rain_groupDir = in.number("rain_groupDir", kRainGroupDirSlider.range, rain_groupDir);
+  rain_groupAngSpd = in.number("rain_groupAngSpd", kRainGroupAngSpdSlider.range, rain_groupAngSpd);
+  rain_colorIndex = in.integer("rain_colorIndex", 0, int(kWaterColorCount) - 1, rain_colorIndex);
+  rain_i = in.number("rain_i", kSceneCounterRange, rain_i);
+  // An open rain panel shows the loaded rain, and hands it back unchanged.
+  loadPanel();
 }
 
 void map_static_rain::loadPanel() {

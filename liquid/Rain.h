@@ -6,6 +6,7 @@
 // size is above 1, one solid square block. Its values live as long as the scene, panel open or
 // not; the panel shows them again whenever it opens.
 #include "core/GameObject.h"
+#include "core/SceneData.h"
 
 namespace tess {
 
@@ -28,6 +29,13 @@ class map_static_rain : public GameObject {
   void onEnd() override;
   void onDraw(int camera) override;
   void dump(nlohmann::json& out) const override;
+
+  /// The rain's values as a section of a saved scene, and back (each checked; a wrong one keeps
+  /// the value the rain has at scene start).
+  void saveScene(SceneWriter& out) const;
+  void loadScene(SceneReader& in);
+  /// The values of a new scene: off, and every value as at creation.
+  void resetValues();
 
   /// Copies the rain into its panel's widgets; nothing when that panel is not shown.
   void loadPanel();

@@ -46,32 +46,32 @@ void gui_layer_element_static_rain_rActive::onCreate() {
 }
 
 void gui_layer_element_static_rain_sAmount::onCreate() {
-  setUpSlider(*this, 0, R - 1, R - 2, "Rain Strength: ");
+  setUpSlider(*this, kRainAmountSlider);
   gui_slider::onCreate();
 }
 
 void gui_layer_element_static_rain_sSize::onCreate() {
-  setUpSlider(*this, 1, 40, 1, "Rain Size: ");
+  setUpSlider(*this, kRainSizeSlider);
   gui_slider::onCreate();
 }
 
 void gui_layer_element_static_rain_sSpdX::onCreate() {
-  setUpSlider(*this, -400, 400, 0, "X Speed: ");
+  setUpSlider(*this, kRainSpeedXSlider);
   gui_slider::onCreate();
 }
 
 void gui_layer_element_static_rain_sSpdY::onCreate() {
-  setUpSlider(*this, -400, 400, 0, "Y Speed: ");
+  setUpSlider(*this, kRainSpeedYSlider);
   gui_slider::onCreate();
 }
 
 void gui_layer_element_static_rain_sGroupDir::onCreate() {
-  setUpSlider(*this, 0, 360, 0, "Rotation: ");
+  setUpSlider(*this, kRainGroupDirSlider);
   gui_slider::onCreate();
 }
 
 void gui_layer_element_static_rain_sGroupAngSpd::onCreate() {
-  setUpSlider(*this, 0, 100, 0, "Rotation Speed: ");
+  setUpSlider(*this, kRainGroupAngSpdSlider);
   gui_slider::onCreate();
 }
 

@@ -4,6 +4,7 @@
 // button. Every value widget is off while "Rain" is not ticked. A tap in the world places
 // nothing while this panel is open. Opening it shows the rain's current values.
 #include "liquid/ColorPicker.h"
+#include "liquid/LiquidPanel.h"
 #include "ui/CheckBox.h"
 #include "ui/Panel.h"
 #include "ui/Slider.h"
@@ -66,6 +67,14 @@ class gui_layer_element_static_rain_gColor : public gui_colorGrid {};
 
 /// The colour button of the rain panel.
 class gui_layer_element_static_rain_bColor : public gui_colorPickerButton<gui_layer_element_static_rain_gColor> {};
+
+/// The rain panel's sliders.
+inline constexpr SliderSpec kRainAmountSlider{{0, R - 1}, R - 2, "Rain Strength: "};
+inline constexpr SliderSpec kRainSizeSlider{{1, 40}, 1, "Rain Size: "};
+inline constexpr SliderSpec kRainSpeedXSlider{{-400, 400}, 0, "X Speed: "};
+inline constexpr SliderSpec kRainSpeedYSlider{{-400, 400}, 0, "Y Speed: "};
+inline constexpr SliderSpec kRainGroupDirSlider{{0, 360}, 0, "Rotation: "};
+inline constexpr SliderSpec kRainGroupAngSpdSlider{{0, 100}, 0, "Rotation Speed: "};
 
 /// Rows of the rain panel, world y in the panel column.
 inline constexpr float kRainCheckY = 200;

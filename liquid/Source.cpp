@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "liquid/LiquidKinds.h"
 #include "liquid/LiquidOps.h"
 #include "liquid/LiquidPanel.h"
 #include "liquid/SourcePanel.h"
@@ -118,6 +119,30 @@ void map_spawner_source::applyPanel() {
   if (auto* s = p->findWidget<gui_layer_element_spawner_source_sRotSpd>()) source_type_rotSpeed = s->slider_value;
   if (auto* c = p->findWidget<gui_layer_element_spawner_source_bColor>()) source_color_index = c->color_index;
   if (auto* m = p->findWidget<gui_layer_element_spawner_source_bSpawnType>()) source_type = m->source_type;
+}
+
+void map_spawner_source::saveScene(SceneWriter& out) const {
+  map::saveScene(out);
+  out.number("source_amount", source_amount);
+  out.number("source_speed", source_speed);
+  out.number("source_dir", source_dir);
+  out.number("source_type_rotSpeed", source_type_rotSpeed);
+  out.integer("source_color_index", source_color_index);
+  out.integer("source_type", source_type);
+  out.number("source_i", source_i);
+  out.number("source_type_currRot", source_type_currRot);
+}
+
+void map_spawner_source::loadScene(SceneReader& in) {
+  map::loadScene(in);
+  source_amount = in.number("source_amount", kSourceAmountSlider.range, source_amount);
+  source_speed = in.number("source_speed", kSourceSpeedSlider.range, source_speed);
+  source_dir = in.number("source_dir", kSourceDirSlider.range, source_dir);
+  source_type_rotSpeed = in.number("source_type_rotSpeed", kSourceRotSpeedSlider.range, source_type_rotSpeed);
+  source_color_index = in.integer("source_color_index", 0, int(kWaterColorCount) - 1, source_color_index);
+  source_type = in.integer("source_type", 0, kSourceModes - 1, source_type);
+  source_i = in.number("source_i", kSceneCounterRange, source_i);
+  source_type_currRot = in.number("source_type_currRot", kSceneCounterRange, source_type_currRot);
 }
 
 void map_spawner_source::dump(nlohmann::json& out) const {

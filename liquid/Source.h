@@ -25,6 +25,9 @@ class map_spawner_source : public map {
   void loadPanel() override;
   void applyPanel() override;
   void dump(nlohmann::json& out) const override;
+  /// The panel's values with the mode and colour, and the cycle's counter and turning phase.
+  void saveScene(SceneWriter& out) const override;
+  void loadScene(SceneReader& in) override;
 
   /// One running frame of the emission cycle: counts, and emits when the count is up.
   void emissionStep();

@@ -32,22 +32,22 @@ void gui_layer_element_spawner_source::refreshPanel() {
 // --- sliders ------------------------------------------------------------------------------
 
 void gui_layer_element_spawner_source_sAmount::onCreate() {
-  setUpSlider(*this, 0, R, R, "Water Strength: ");
+  setUpSlider(*this, kSourceAmountSlider);
   gui_slider::onCreate();
 }
 
 void gui_layer_element_spawner_source_sSpeed::onCreate() {
-  setUpSlider(*this, 1, 1000, 500, "Water Speed: ");
+  setUpSlider(*this, kSourceSpeedSlider);
   gui_slider::onCreate();
 }
 
 void gui_layer_element_spawner_source_sDir::onCreate() {
-  setUpSlider(*this, 0, 360, 0, "Rotation: ");
+  setUpSlider(*this, kSourceDirSlider);
   gui_slider::onCreate();
 }
 
 void gui_layer_element_spawner_source_sRotSpd::onCreate() {
-  setUpSlider(*this, 0, 10, 1, "Rotation Speed: ");
+  setUpSlider(*this, kSourceRotSpeedSlider);
   gui_slider::onCreate();
 }
 

@@ -4,6 +4,7 @@
 // turning speed. The direction slider is off in mode 1 (the rotating jet ignores it) and the
 // turning speed is off in mode 0 (the jet does not turn).
 #include "liquid/ColorPicker.h"
+#include "liquid/LiquidPanel.h"
 #include "ui/Button.h"
 #include "ui/Panel.h"
 #include "ui/Slider.h"
@@ -63,6 +64,12 @@ class gui_layer_element_spawner_source_bSpawnType : public gui_button {
   /// Brings the face frame and the label in line with source_type.
   void syncLook();
 };
+
+/// The source panel's sliders.
+inline constexpr SliderSpec kSourceAmountSlider{{0, R}, R, "Water Strength: "};
+inline constexpr SliderSpec kSourceSpeedSlider{{1, 1000}, 500, "Water Speed: "};
+inline constexpr SliderSpec kSourceDirSlider{{0, 360}, 0, "Rotation: "};
+inline constexpr SliderSpec kSourceRotSpeedSlider{{0, 10}, 1, "Rotation Speed: "};
 
 /// Rows of the source panel, world y in the panel column.
 inline constexpr float kSourceButtonsY = 240;

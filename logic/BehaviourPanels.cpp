@@ -65,7 +65,7 @@ void gui_layer_element_logic_rot::giveBehaviour(map_item& item) {
 }
 
 void gui_layer_element_logic_rot_sSpeed::onCreate() {
-  panelRow_slider(*this, -600, 600, 20, "Rotation Speed: ");
+  panelRow_slider(*this, kRotatorSpeedRange.lo, kRotatorSpeedRange.hi, 20, "Rotation Speed: ");
   gui_slider::onCreate();
 }
 

@@ -78,12 +78,12 @@ void gui_connectorFinish::onClick() {
 }
 
 void gui_layer_element_logic_conMot_sTorque::onCreate() {
-  panelRow_slider(*this, 0, 100, 1, "Motor Torque: ");
+  panelRow_slider(*this, kMotorTorqueRange.lo, kMotorTorqueRange.hi, 1, "Motor Torque: ");
   gui_slider::onCreate();
 }
 
 void gui_layer_element_logic_conMot_sMotorspd::onCreate() {
-  panelRow_slider(*this, -10, 10, 1, "Motor Speed: ");
+  panelRow_slider(*this, kMotorSpeedRange.lo, kMotorSpeedRange.hi, 1, "Motor Speed: ");
   gui_slider::onCreate();
 }
 

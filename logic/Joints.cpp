@@ -1,10 +1,12 @@
 #include "logic/Joints.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "core/Element.h"
 #include "core/Physics.h"
+#include "core/SceneFile.h"
 
 namespace tess {
 
@@ -58,6 +60,55 @@ void logic_handleJoints::handleJoint_remove(Handle element) {
   auto names = [&](const JointRecord& r) { return r.inst1 == element || r.inst2 == element; };
   // Joints are not deleted here: the engine deletes them with either body.
   ids.erase(std::remove_if(ids.begin(), ids.end(), names), ids.end());
+  renderJoints();
+}
+
+void logic_handleJoints::saveScene(SceneWriter& out, const SceneIndex& index) const {
+  for (const JointRecord& r : ids) {
+    const int a = index.indexOf(r.inst1), b = index.indexOf(r.inst2);
+    if (a < 0 || b < 0) continue;
+    SceneWriter j = out.item("joints");
+    j.integer("type", r.type);
+    j.integer("a", a);
+    j.integer("b", b);
+    if (r.type == kJointMotor) {
+      j.number("speed", r.MSpeed);
+      j.number("torque", r.MTorque);
+    }
+  }
+}
+
+void logic_handleJoints::loadScene(SceneReader& in, const SceneIndex& index) {
+  const nlohmann::json* list = in.list("joints", SIZE_MAX);
+  if (!list) return;
+  const size_t n = std::min(list->size(), size_t(kSceneMaxJoints));
+  if (list->size() > n)
+    in.fail(std::to_string(list->size() - n) + " joints past the " + std::to_string(kSceneMaxJoints) +
+            " a scene may hold");
+  World& w = world();
+  const int places = index.size();
+  for (size_t i = 0; i < n; ++i) {
+    SceneReader j;
+    if (!in.entry((*list)[i], "joint " + std::to_string(i + 1), j)) continue;
+    const int type = j.integer("type", kJointDistance, kJointFixed, kJointDistance);
+    if (!j.has("a") || !j.has("b")) j.fail("names no two elements");
+    const int a = j.integer("a", 0, std::max(0, places - 1), 0), b = j.integer("b", 0, std::max(0, places - 1), 0);
+    const float speed = j.numberf("speed", kMotorSpeedRange, 0), torque = j.numberf("torque", kMotorTorqueRange, 0);
+    if (!j.ok()) continue;
+    const map* ma = w.get<map>(index.at(a));
+    const map* mb = w.get<map>(index.at(b));
+    if (a == b) j.fail("joins element " + std::to_string(a + 1) + " to itself");
+    else if (!ma || !mb) j.fail("names an element that was left out");
+    else if (!ma->par_isPhysics || !mb->par_isPhysics) j.fail("joins an element that has no body");
+    if (!j.ok()) continue;
+    JointRecord r;
+    r.type = type;
+    r.inst1 = ma->handle();
+    r.inst2 = mb->handle();
+    r.MSpeed = type == kJointMotor ? speed : 0;
+    r.MTorque = type == kJointMotor ? torque : 0;
+    ids.push_back(r);
+  }
   renderJoints();
 }
 

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "core/GameObject.h"
+#include "core/SceneData.h"
 #include "logic/PreviewLine.h"
 #include "platform/physics/PhysicsTypes.h"
 
 namespace tess {
+
+class SceneIndex;
 
 /// Kinds of connection.
 enum JointType : int { kJointDistance = 0, kJointMotor = 1, kJointRope = 2, kJointFixed = 3 };
@@ -66,6 +69,12 @@ class logic_handleJoints : public GameObject {
   static float motorSpeedDegreesPerSecond(float sliderSpeed);
   static float motorTorque(float sliderTorque);
 
+  /// The records as a section of a saved scene, by the file places of their elements (a record
+  /// whose element is not saved is not either), and back: each record checked, a wrong one left
+  /// out and named.
+  void saveScene(SceneWriter& out, const SceneIndex& index) const;
+  void loadScene(SceneReader& in, const SceneIndex& index);
+
   /// True when a line no longer matches its record: a record added while running, or an
   /// element that moved without a drag (an undo, the start pose coming back after a stop).
   bool previewStale() const;
@@ -73,6 +82,12 @@ class logic_handleJoints : public GameObject {
  private:
   void add(int type, Handle a, Handle b, float speed, float torque);
 };
+
+/// The motor sliders' ranges: speed and torque as the connector panel sets them.
+inline constexpr Range kMotorSpeedRange{-10, 10};
+inline constexpr Range kMotorTorqueRange{0, 100};
+/// Most connections a saved scene may hold; the rest are left out.
+inline constexpr int kSceneMaxJoints = 2000;
 
 /// The registry of the running scene, or nullptr.
 logic_handleJoints* handleJoints(World& world);

@@ -1,6 +1,7 @@
 #include "logic/LogicClasses.h"
 
 #include "core/Notices.h"
+#include "core/SceneFile.h"
 #include "items/Item.h"
 #include "items/ItemNotices.h"
 #include "logic/BehaviourPanels.h"
@@ -87,6 +88,20 @@ void registerLogicNotices(Notices& n) {
   });
   n.on<SimulationStopped>([](World& w, SimulationStopped&) {
     if (logic_handleJoints* j = handleJoints(w)) j->deleteJoints();
+  });
+  // Saved scenes: the connections by the file places of their elements.
+  n.on<SceneSaving>([](World& w, SceneSaving& s) {
+    if (const logic_handleJoints* j = handleJoints(w)) j->saveScene(s.root, s.index);
+  });
+  n.on<SceneClearing>([](World& w, SceneClearing&) {
+    if (logic_handleJoints* j = handleJoints(w)) {
+      j->deleteJoints();
+      j->ids.clear();
+      j->renderJoints();
+    }
+  });
+  n.on<SceneLoading>([](World& w, SceneLoading& s) {
+    if (logic_handleJoints* j = handleJoints(w)) j->loadScene(s.root, s.index);
   });
   // The item's behaviours, in the item's main phase: the mover first, so that the rotator knows
   // whether to pin the item or only spin it.

@@ -127,7 +127,7 @@ void gui_layer_element_logic_mov_rRestart::onCreate() {
 
 void gui_layer_element_logic_mov_sSpeed::onCreate() {
   // The default lies above the range: the slider starts at its top, 0.4.
-  panelRow_slider(*this, 0.001, 0.4, 1, "Speed: ");
+  panelRow_slider(*this, kMoverSpeedRange.lo, kMoverSpeedRange.hi, 1, "Speed: ");
   gui_slider::onCreate();
 }
 

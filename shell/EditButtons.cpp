@@ -5,6 +5,7 @@
 #include "core/Element.h"
 #include "core/Undo.h"
 #include "shell/ModeButtons.h"
+#include "shell/SceneKeeper.h"
 #include "ui/GuiSurface.h"
 #include "ui/Panel.h"
 
@@ -27,6 +28,17 @@ void gui_general_bUndo::onMain() {
 void gui_general_bUndo::onClick() {
   gui_button::onClick();
   if (logic_undo* u = world().first<logic_undo>()) u->undoLast();
+}
+
+void gui_general_bRedo::onCreate() {
+  sprite = engine().images().find("spr_cmd_Redo");
+  gui_button::onCreate();
+  isActive = 0;  // nothing undone yet
+}
+
+void gui_general_bRedo::onClick() {
+  gui_button::onClick();
+  if (logic_undo* u = world().first<logic_undo>()) u->redoLast();
 }
 
 void gui_general_bReturn2LastLayer::onCreate() {
@@ -58,6 +70,8 @@ void gui_general_bHome::onCreate() {
 
 void gui_general_bHome::onClick() {
   gui_button::onClick();
+  // Going home is a moment to keep the work, as leaving the scene is.
+  if (logic_scenes* k = sceneKeeper(world())) k->autosave();
   panelsChangeTo(world(), "gui_layer_main");
 }
 
@@ -75,7 +89,10 @@ void gui_general_bRestart::onClick() {
 void gui_general_bRestart::onDialog(const DialogAnswer& a) {
   gui_button::onDialog(a);
   if (question < 0) return;
-  if (question_async_dialog(engine(), question)) engine().restartScene();
+  if (question_async_dialog(engine(), question)) {
+    if (logic_scenes* k = sceneKeeper(world())) k->restarting = true;
+    engine().restartScene();
+  }
   question = -1;
 }
 

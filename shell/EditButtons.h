@@ -1,5 +1,6 @@
 #pragma once
-// The top-bar commands that act on the editor: undo, back, home and restart.
+// The top-bar commands that act on the editor: undo, back, home and restart, and redo, which
+// sits in the panel column's bottom-right corner beside the title (the top bar is full).
 #include "ui/Button.h"
 
 namespace tess {
@@ -10,6 +11,13 @@ class gui_general_bUndo : public gui_button {
   void onCreate() override;
   /// Ctrl+Z is a tap on the button (Ctrl+Shift+Z, a redo elsewhere, is not).
   void onMain() override;
+  void onClick() override;
+};
+
+/// Applies the newest undone edit again; active only while there is something to redo.
+class gui_general_bRedo : public gui_button {
+ public:
+  void onCreate() override;
   void onClick() override;
 };
 

@@ -10,6 +10,8 @@
 #include "shell/LinkButtons.h"
 #include "shell/ModeButtons.h"
 #include "shell/SandboxBackground.h"
+#include "shell/SceneKeeper.h"
+#include "shell/ScenesPanel.h"
 #include "shell/SettingButtons.h"
 #include "shell/ViewController.h"
 #include "shell/WorldSettings.h"
@@ -29,6 +31,8 @@ constexpr float kMenuCommandScale = 0.6f;
 /// in view while the column is narrowed, so start/stop and the show button remain reachable.
 constexpr float kBarColumns[] = {47, 141, 234, 328};
 constexpr float kBarRows[] = {45, 115};
+/// Redo: the bottom-right corner of the column, right of the longest title.
+constexpr float kRedoX = 347, kRedoY = 872, kRedoScale = 0.5f;
 
 template <class T>
 T* addCommand(Engine& e, float x, float y, LayerId layer, float scale) {
@@ -45,6 +49,7 @@ void registerShellClasses(ClassRegistry& r) {
   r.add<gui_general_bCut, gui_button>("gui_general_bCut");
   r.add<gui_general_bHideView, gui_button>("gui_general_bHideView");
   r.add<gui_general_bUndo, gui_button>("gui_general_bUndo");
+  r.add<gui_general_bRedo, gui_button>("gui_general_bRedo");
   r.add<gui_general_bReturn2LastLayer, gui_button>("gui_general_bReturn2LastLayer");
   r.add<gui_general_bHome, gui_button>("gui_general_bHome");
   r.add<gui_general_bRestart, gui_button>("gui_general_bRestart");
@@ -64,6 +69,14 @@ void registerShellClasses(ClassRegistry& r) {
   r.add<logic_benchmark, GameObject>("logic_benchmark");
   r.add<logic_applicationSurface, GameObject>("logic_applicationSurface");
   r.add<logic_sandboxBackground, GameObject>("logic_sandboxBackground");
+  r.add<logic_scenes, GameObject>("logic_scenes");
+  r.add<gui_layer_scenes, gui_layer>("gui_layer_scenes");
+  r.add<gui_sceneCell, gui_button>("gui_sceneCell");
+  r.add<gui_layer_scenes_bSave, gui_button>("gui_layer_scenes_bSave");
+  r.add<gui_layer_scenes_bLoad, gui_button>("gui_layer_scenes_bLoad");
+  r.add<gui_layer_scenes_bDelete, gui_button>("gui_layer_scenes_bDelete");
+  r.add<gui_layer_scenes_bPrev, gui_button>("gui_layer_scenes_bPrev");
+  r.add<gui_layer_scenes_bNext, gui_button>("gui_layer_scenes_bNext");
   // Last of all: element panels that no folder provides yet get a title-and-back panel.
   registerPanelPlaceholders(r);
 }
@@ -75,6 +88,13 @@ void registerShellNotices(Notices& n) {
     switch (c.command) {
       case Command::Undo:
         w.eachIncludingInactive<gui_general_bUndo>([&c](gui_general_bUndo& b) { b.isActive = c.value; });
+        break;
+      case Command::Redo:
+        w.eachIncludingInactive<gui_general_bRedo>([&c](gui_general_bRedo& b) { b.isActive = c.value; });
+        break;
+      case Command::StartStop:
+        w.each<gui_general_bStartStop>([v](gui_general_bStartStop& b) { b.frame = v; });
+        guiSurface_renderPanels(w);
         break;
       case Command::Delete: w.each<gui_general_bDelete>([v](gui_general_bDelete& b) { b.frame = v; }); break;
       case Command::Cut: w.each<gui_general_bCut>([v](gui_general_bCut& b) { b.frame = v; }); break;
@@ -91,6 +111,10 @@ void registerShellNotices(Notices& n) {
     if (!fx || !c.renderer) return;
     fx->composite(*c.renderer);
     c.drawn = true;
+  });
+  // The last moment of the sandbox scene: nothing built is lost.
+  n.on<SceneEnding>([](World& w, SceneEnding&) {
+    if (logic_scenes* k = sceneKeeper(w)) k->sceneEnding();
   });
 }
 
@@ -119,6 +143,9 @@ void createSandboxShell(Engine& e) {
   addCommand<gui_general_bReturn2LastLayer>(e, col(2), kBarRows[1], gui, s);
   addCommand<gui_general_bHome>(e, col(3), kBarRows[0], gui, s);
   addCommand<gui_general_bRestart>(e, col(3), kBarRows[1], gui, s);
+  // The top bar is full: redo waits in the column's bottom-right corner, beside the title.
+  addCommand<gui_general_bRedo>(e, left + kRedoX, kRedoY, gui, kRedoScale);
+  w.create<logic_scenes>(0, 0, gui);
 }
 
 void createAppServices(Engine& e) {

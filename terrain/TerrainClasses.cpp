@@ -1,6 +1,11 @@
 #include "terrain/TerrainClasses.h"
 
+#include <cstdint>
+#include <nlohmann/json.hpp>
+
 #include "core/Element.h"
+#include "core/Notices.h"
+#include "core/SceneFile.h"
 #include "platform/scene/ClassRegistry.h"
 #include "terrain/cut/CutTool.h"
 #include "terrain/edge/EdgePanel.h"
@@ -46,6 +51,25 @@ void registerTerrainClasses(ClassRegistry& r) {
   r.add<gui_layer_element_terrain_dynamic_sDensity, gui_slider>("gui_layer_element_terrain_dynamic_sDensity");
   r.add<gui_layer_element_terrain_dynamic_sSpeedX, gui_slider>("gui_layer_element_terrain_dynamic_sSpeedX");
   r.add<gui_layer_element_terrain_dynamic_sSpeedY, gui_slider>("gui_layer_element_terrain_dynamic_sSpeedY");
+}
+
+void registerTerrainNotices(Notices& n) {
+  n.on<SceneSaving>([](World& w, SceneSaving& s) {
+    if (const logic_edgeShape* edges = edgeShape(w)) {
+      SceneWriter out(s.root.json()["lineTerrain"]);
+      edges->saveScene(out);
+    }
+  });
+  n.on<SceneClearing>([](World& w, SceneClearing&) {
+    if (logic_edgeShape* edges = edgeShape(w)) edges->clearSegments();
+  });
+  n.on<SceneLoading>([](World& w, SceneLoading& s) {
+    logic_edgeShape* edges = edgeShape(w);
+    const nlohmann::json* list = s.root.list("lineTerrain", SIZE_MAX);
+    if (!edges || !list) return;
+    SceneReader in(*list, s.root.problems(), "line terrain");
+    edges->loadScene(in);
+  });
 }
 
 }  // namespace tess

@@ -13,8 +13,15 @@ void gui_layer_menu::onCreate() {
   float top = labelled ? kMainButtonTop : kCategoryButtonTop;
   float step = labelled ? kMainButtonStep : kCategoryButtonStep;
   ClassRegistry& reg = engine().registry();
-  for (size_t i = 0; i < buttons.size(); ++i)
-    addWidget(reg.find(std::string(buttons[i].cls)), centreX(), top + step * float(i));
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const bool extra = labelled && i >= size_t(kMainTreeButtons);
+    const float y = extra ? kMainExtraButtonY + step * float(i - kMainTreeButtons) : top + step * float(i);
+    Entity* b = addWidget(reg.find(std::string(buttons[i].cls)), centreX(), y);
+    if (b && extra) {
+      b->xscale *= kMainExtraButtonScaleX;
+      b->yscale *= kMainExtraButtonScaleY;
+    }
+  }
 }
 
 void gui_menuButton::onCreate() {

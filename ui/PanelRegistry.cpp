@@ -36,6 +36,7 @@ constexpr std::array kPanels = {
   PanelInfo{"gui_layer_element_item_utils_engine","Item>Utils>Engine",     "gui_layer_category_item_utils",  "map_item_utils_engine", "spr_help_engine",    "Tap to place an engine that pushes"},
   PanelInfo{"gui_layer_element_item_utils_creator","Item>Utils>Creator",   "gui_layer_category_item_utils",  "map_item_utils_creator","spr_help_creator",   "Tap to place a creator of items"},
   PanelInfo{"gui_layer_element_worldsettings",    "Main>Physics Settings", "gui_layer_main",                 "",                      "",                   ""},
+  PanelInfo{"gui_layer_scenes",                   "Main>Scenes",           "gui_layer_main",                 "",                      "",                   ""},
   PanelInfo{"gui_layer_element_logic_mov",        "Logic>Mover",           "gui_layer_category_logic",       "",                      "spr_help_mover",     "Pick an item, then draw its path"},
   PanelInfo{"gui_layer_element_logic_rot",        "Logic>Rotator",         "gui_layer_category_logic",       "",                      "spr_help_rotator",   "Pick an item to make it turn"},
   PanelInfo{"gui_layer_element_logic_des",        "Logic>Destroyer",       "gui_layer_category_logic",       "",                      "",                   ""},
@@ -55,6 +56,8 @@ constexpr std::array kMainButtons = {
   MenuButtonInfo{"gui_layer_main_bItem",          "Items",            "gui_layer_category_item",         ""},
   MenuButtonInfo{"gui_layer_main_bLogic",         "Logic",            "gui_layer_category_logic",        ""},
   MenuButtonInfo{"gui_layer_main_bWorldsettings", "Physics Settings", "gui_layer_element_worldsettings", ""},
+  // After the six of the menu tree: saved scenes.
+  MenuButtonInfo{"gui_layer_main_bScenes",        "Scenes",           "gui_layer_scenes",                ""},
 };
 constexpr std::array kSpawnerButtons = {
   MenuButtonInfo{"gui_layer_category_spawner_bSource", "", "gui_layer_element_spawner_source", "spr_cat_Source"},

@@ -16,6 +16,7 @@
 #include "liquid/Water.h"
 #include "platform/app/Paths.h"
 #include "platform/core/Log.h"
+#include "shell/SceneStore.h"
 
 namespace tess {
 
@@ -399,6 +400,25 @@ Result cmdDump(Line& l) {
   return kOk;
 }
 
+constexpr std::string_view kSceneUsage = "expects 'save FILE' or 'load FILE'";
+
+// Saves or loads the sandbox scene as the scenes panel's Save and Load do, without their
+// questions. A file the game refuses is the game's business (it shows why), not the script's.
+Result cmdScene(Line& l) {
+  Engine& e = l.runner.engine();
+  if (e.sceneName() != kSceneSandbox) return "scene: the sandbox is not open";
+  const std::string& what = l.arg[0];
+  if (what == "save") {
+    std::string why;
+    if (!scenes_save(e.world(), l.arg[1], why)) return "scene: cannot save: " + why;
+  } else if (what == "load") {
+    scenes_load(e.world(), l.arg[1]);
+  } else {
+    return "scene: " + std::string(kSceneUsage);
+  }
+  return kOk;
+}
+
 Result cmdPng(Line& l) {
   std::string why;
   if (!l.runner.png(l.arg[0], why)) return "png: " + why;
@@ -430,6 +450,7 @@ constexpr Command kCommands[] = {
   {"droptargets", 0, 0, false, "", cmdDropTargets},
   {"dump",        1, 1, false, "", cmdDump},
   {"png",         1, 1, false, "", cmdPng},
+  {"scene",       2, 2, false, kSceneUsage, cmdScene},
 };
 // clang-format on
 

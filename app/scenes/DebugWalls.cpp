@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "core/SceneData.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace tess {
@@ -71,6 +72,16 @@ void map_debug_wall1::onMain() {
   if (PhysicsWorld* w = physics(); w && w->exists(body))
     w->setLinearVelocity(body, Vec2{10 * std::sin(i), 10 * std::cos(i)});
   i += 0.05f;
+}
+
+void map_debug_wall1::saveScene(SceneWriter& out) const {
+  map::saveScene(out);
+  out.number("i", i);
+}
+
+void map_debug_wall1::loadScene(SceneReader& in) {
+  map::loadScene(in);
+  i = in.numberf("i", kSceneCounterRange, i);
 }
 
 void map_debug_wall1::dump(nlohmann::json& out) const {

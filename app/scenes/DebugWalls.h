@@ -20,6 +20,9 @@ class map_debug_wall1 : public map {
   void onCreate() override;
   void onMain() override;
   void dump(nlohmann::json& out) const override;
+  /// The phase, so that a loaded wall circles on from where the saved one was.
+  void saveScene(SceneWriter& out) const override;
+  void loadScene(SceneReader& in) override;
 };
 
 }  // namespace tess

@@ -11,7 +11,7 @@ namespace {
 // The command names are those of the buttons: gui_general_b<Name> shows spr_cmd_<Name>.
 const char* const kCommands[] = {"StartStop",        "Delete",  "Cut",     "HideView", "Undo",
                                  "Return2LastLayer", "Home",    "Restart", "Sound",    "Graphics",
-                                 "Waveshader",       "RateApp", "Imprint", "Feedback"};
+                                 "Waveshader",       "RateApp", "Imprint", "Feedback", "Redo"};
 
 const char* const kStates[] = {"mover", "rotator", "destroyer"};
 

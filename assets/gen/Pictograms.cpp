@@ -280,6 +280,12 @@ bool drawPictogram(cairo_t* cr, const std::string& name, int frame) {
     chevrons(cr, frame == 0);
   else if (name == "Undo")
     undo(cr);
+  else if (name == "Redo") {
+    // Undo's arrow, mirrored: forward again.
+    cairo_translate(cr, 100, 0);
+    cairo_scale(cr, -1, 1);
+    undo(cr);
+  }
   else if (name == "Return2LastLayer")
     back(cr);
   else if (name == "Home")

@@ -84,6 +84,7 @@ void Engine::applySceneChange() {
   for (auto& s : scenes_)
     if (s.name == pendingScene_) def = &s;
   if (!def) return;
+  if (client_ && !sceneName_.empty()) client_->sceneEnding();
   // A press held across the change belongs to the scene that is gone.
   input_.voidPress();
   world_->clearForSceneChange();

@@ -63,6 +63,8 @@ class EngineClient {
   virtual void dumpState(nlohmann::json& /*out*/) {}
   /// A line for the timing overlay (the particle count, once liquid exists).
   virtual std::string overlayStats() { return {}; }
+  /// The current scene is about to end (a scene change or a restart): every entity still exists.
+  virtual void sceneEnding() {}
 };
 
 struct EngineConfig {

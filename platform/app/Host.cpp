@@ -137,6 +137,12 @@ bool Host::pumpEvents() {
         break;
       case SDL_KEYUP: in.keyRelease(keyOf(ev.key.keysym.sym)); break;
       case SDL_TEXTINPUT: in.text(ev.text.text); break;
+      case SDL_DROPFILE:
+        if (ev.drop.file) {
+          in.dropFile(ev.drop.file);
+          SDL_free(ev.drop.file);
+        }
+        break;
       default: break;
     }
   }

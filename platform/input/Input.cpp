@@ -48,7 +48,14 @@ void Input::newFrame() {
   }
   typed_.clear();
   deviceTyped_.clear();
+  dropped_.clear();
   refreshView();
+}
+
+void Input::dropFile(const std::string& path) {
+  // A handful a frame is all a hand drops; a flood of them is cut off, not stored.
+  constexpr size_t kMostDrops = 8;
+  if (dropped_.size() < kMostDrops) dropped_.push_back(path);
 }
 
 void Input::refreshView() {

@@ -1,8 +1,8 @@
 #pragma once
 // Input of one frame: the primary pointer (mouse or first touch) with press, hold and release,
-// a second touch, pinch notifications, the mouse's pan button (right or middle), the wheel and
-// keys. The desktop driver fills it from SDL events, the headless runner from its script; the
-// game only reads it.
+// a second touch, pinch notifications, the mouse's pan button (right or middle), the wheel,
+// keys and files dropped onto the window. The desktop driver fills it from SDL events, the
+// headless runner from its script; the game only reads it.
 //
 // Every press of the primary pointer has a serial number. A press can be voided (a dialog took
 // it, or the layout under the finger changed): from then on the game sees it neither held nor
@@ -92,6 +92,8 @@ class Input {
   void keyPress(Key k);
   void keyRelease(Key k);
   void text(const std::string& utf8);
+  /// A file was dropped onto the window (its path as the system gives it).
+  void dropFile(const std::string& path);
 
   /// The layout under the finger changed: the press under way may act nowhere.
   void voidPress();
@@ -118,6 +120,8 @@ class Input {
     return keyPressed(k) && keyDown(Key::Ctrl) == ctrl && keyDown(Key::Shift) == shift;
   }
   const std::string& typed() const { return typed_; }
+  /// The files dropped onto the window during the frame, in order.
+  const std::vector<std::string>& droppedFiles() const { return dropped_; }
 
   // --- the devices as they are, for the dialogs -----------------------------------------------
   const PointerState& devicePointer() const { return primary_; }
@@ -139,6 +143,7 @@ class Input {
   int wheelUp_ = 0, wheelDown_ = 0, ctrlWheelUp_ = 0, ctrlWheelDown_ = 0;
   KeyState keys_[size_t(Key::Count)];
   std::string typed_, deviceTyped_;
+  std::vector<std::string> dropped_;
 };
 
 }  // namespace tess

@@ -5,6 +5,8 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/core/Assert.h"
 #include "platform/physics/Convert.h"
@@ -212,6 +214,29 @@ void PhysicsWorld::setType(BodyId id, BodyType type) {
 Vec2 PhysicsWorld::position(BodyId id) const {
   b2Body* b = backend_->find(id);
   return b ? toPixels(b->GetPosition()) : Vec2{};
+}
+
+namespace {
+/// A pixel value whose metres are exactly `m`: the plain conversion, or one of its neighbours.
+float exactPixels(float m) {
+  const float px = physics_units::toPixels(m);
+  if (physics_units::toMeters(px) == m) return px;
+  float up = px, down = px;
+  for (int i = 0; i < 8; ++i) {
+    up = std::nextafter(up, std::numeric_limits<float>::infinity());
+    down = std::nextafter(down, -std::numeric_limits<float>::infinity());
+    if (physics_units::toMeters(up) == m) return up;
+    if (physics_units::toMeters(down) == m) return down;
+  }
+  return px;  // no pixel value reaches these metres: the nearest will do
+}
+}  // namespace
+
+Vec2 PhysicsWorld::exactPosition(BodyId id) const {
+  b2Body* b = find(id);
+  if (!b) return Vec2{};
+  const b2Vec2 m = b->GetPosition();
+  return Vec2{exactPixels(m.x), exactPixels(m.y)};
 }
 
 float PhysicsWorld::angle(BodyId id) const {

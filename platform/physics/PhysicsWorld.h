@@ -81,6 +81,10 @@ class PhysicsWorld {
 
   /// Body origin, px.
   Vec2 position(BodyId id) const;
+  /// Body origin, px, chosen so that a body put there (made there, or moved there) stands exactly
+  /// where this one stands: position() is a rounding of the engine's metres, and putting a body at
+  /// it can land one step of rounding away. A saved scene stores this.
+  Vec2 exactPosition(BodyId id) const;
   /// Body angle, degrees clockwise on screen (an image angle of 90 is a body angle of −90).
   float angle(BodyId id) const;
   /// Moves the body origin, keeping its angle.

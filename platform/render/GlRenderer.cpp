@@ -211,6 +211,21 @@ std::vector<uint8_t> GlRenderer::readPixels(int& w, int& h) {
   return out;
 }
 
+std::vector<uint8_t> GlRenderer::readTarget(TargetId t, int& w, int& h) {
+  w = h = 0;
+  if (!ok_ || !targetExists(t)) return {};
+  breakBatch();  // what is queued for the target belongs in it
+  const int tw = targetWidth(t), th = targetHeight(t);
+  std::vector<uint8_t> out(size_t(tw) * size_t(th) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, targetGl_[SlotTable<int>::indexOf(t)].fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, tw, th, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  w = tw;
+  h = th;
+  return out;
+}
+
 // --- drawing ------------------------------------------------------------------------------
 
 void GlRenderer::bindDestination(const Destination& d) {

@@ -41,6 +41,7 @@ class GlRenderer final : public RendererBase {
 
   /// The last finished frame; valid after the window was swapped too.
   std::vector<uint8_t> readPixels(int& w, int& h) override;
+  std::vector<uint8_t> readTarget(TargetId t, int& w, int& h) override;
   /// False: this backend draws.
   bool isNull() const override { return false; }
 

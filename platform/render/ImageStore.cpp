@@ -63,6 +63,46 @@ int wrapFrame(int frame, int frames) {
 
 }  // namespace
 
+bool ImageStore::loadPng(const std::string& path, int maxW, int maxH, size_t maxBytes, Image& out,
+                         std::string& why) {
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  if (!f) {
+    why = "cannot read " + path;
+    return false;
+  }
+  const auto size = f.tellg();
+  if (size < 0 || size_t(size) > maxBytes) {
+    why = "file too large";
+    return false;
+  }
+  // The PNG signature, then the IHDR chunk: width and height, big-endian, at bytes 16 and 20.
+  unsigned char head[24] = {};
+  f.seekg(0);
+  f.read(reinterpret_cast<char*>(head), sizeof head);
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (f.gcount() != std::streamsize(sizeof head) || std::memcmp(head, kSignature, 8) != 0 ||
+      std::memcmp(head + 12, "IHDR", 4) != 0) {
+    why = "not a PNG file";
+    return false;
+  }
+  auto be32 = [&](int at) {
+    return (uint32_t(head[at]) << 24) | (uint32_t(head[at + 1]) << 16) | (uint32_t(head[at + 2]) << 8) | head[at + 3];
+  };
+  const uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0 || w > uint32_t(maxW) || h > uint32_t(maxH)) {
+    why = "picture of the wrong size";
+    return false;
+  }
+  Image img;
+  if (!loadRgba(path, img, why)) return false;
+  img.frames = 1;
+  fixFrames(img);
+  img.xorigin = float(img.width) * 0.5f;
+  img.yorigin = float(img.height) * 0.5f;
+  out = std::move(img);
+  return true;
+}
+
 Image ImageStore::makePlaceholder(const std::string& name, int w, int h) {
   Image img;
   img.name = name;

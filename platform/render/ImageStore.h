@@ -48,6 +48,11 @@ class ImageStore {
   /// angle, hits a non-transparent pixel of the frame.
   bool hitTest(ImageId id, int frame, float x, float y, float xs, float ys, float angle) const;
 
+  /// Reads a PNG file from outside the art set (a saved scene's thumbnail) into `out`, with its
+  /// origin in the middle. Refused unread, with the reason, when the file is larger than
+  /// `maxBytes` or its header gives more than maxW x maxH pixels: such a file is not ours.
+  static bool loadPng(const std::string& path, int maxW, int maxH, size_t maxBytes, Image& out, std::string& why);
+
   /// A visible magenta checker of w x h with its origin in the middle.
   static Image makePlaceholder(const std::string& name, int w, int h);
 

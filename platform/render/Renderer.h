@@ -178,6 +178,14 @@ class Renderer {
   /// Reads the last finished frame (the window after endFrame) as RGBA8 rows, top row first;
   /// w and h are the window's pixels. Empty on the null backend.
   virtual std::vector<uint8_t> readPixels(int& w, int& h) = 0;
+  /// Reads a render target as it stands now (the application target holds the last frame's
+  /// world views, without overlay or dialogs) as RGBA8 rows, top row first, premultiplied.
+  /// Empty for a missing target and on backends that keep no pixels.
+  virtual std::vector<uint8_t> readTarget(TargetId t, int& w, int& h) {
+    (void)t;
+    w = h = 0;
+    return {};
+  }
 
   virtual const RenderStats& stats() const = 0;
   virtual bool isNull() const = 0;

@@ -1,9 +1,11 @@
 #include "terrain/body/TerrainBody.h"
 
 #include <array>
-#include <optional>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -25,23 +27,54 @@ bool finitePath(const Path& path) {
   return true;
 }
 
-// Binds one fixture per triangle, each handed over screen-clockwise and relative to the body
-// origin, all at once (the body's mass is worked out once). The last triangle of a triangulation
-// is not tested and may have no area; the physics world refuses that (and any sliver it cannot
-// hull), and the body simply goes without it.
-int bindTriangles(PhysicsWorld& world, BodyId body, const PointList& triangles, Vec2 origin,
-                  const FixtureDef& def) {
+/// The triangulation as the body keeps it: corners relative to the origin (single precision, as
+/// the physics takes them) and index triples turned screen-clockwise. Corners are matched to the
+/// outline's points by their exact values; a corner that is none of them gets a place of its own.
+void localTriangles(const PointList& poly, const PointList& triangles, Vec2 origin, PointList& local,
+                    std::vector<int>& tris) {
+  std::unordered_map<uint64_t, int> byPoint;
+  auto key = [](double x, double y) {
+    const float fx = float(x), fy = float(y);
+    uint32_t a, b;
+    std::memcpy(&a, &fx, 4);
+    std::memcpy(&b, &fy, 4);
+    return (uint64_t(a) << 32) | b;
+  };
+  auto place = [&](double x, double y) {
+    const double lx = double(float(x - origin.x)), ly = double(float(y - origin.y));
+    auto [it, fresh] = byPoint.try_emplace(key(lx, ly), pointList_count(local));
+    if (fresh) {
+      local.push_back(lx);
+      local.push_back(ly);
+    }
+    return it->second;
+  };
+  local.clear();
+  tris.clear();
+  for (size_t i = 0; i + 1 < poly.size(); i += 2) place(poly[i], poly[i + 1]);
   PointList corner(6);
-  std::vector<std::array<Vec2, 3>> local;
-  local.reserve(triangles.size() / 6);
   for (size_t t = 0; t + 6 <= triangles.size(); t += 6) {
     corner.assign(triangles.begin() + std::ptrdiff_t(t), triangles.begin() + std::ptrdiff_t(t + 6));
     if (!polygon_is_clockwise(corner)) pointList_reverse(corner);
-    std::array<Vec2, 3>& tri = local.emplace_back();
-    for (int k = 0; k < 3; ++k)
-      tri[size_t(k)] = Vec2{float(corner[size_t(2 * k)] - origin.x), float(corner[size_t(2 * k + 1)] - origin.y)};
+    for (int k = 0; k < 3; ++k) tris.push_back(place(corner[size_t(2 * k)], corner[size_t(2 * k + 1)]));
   }
-  return world.addTriangles(body, local, def);
+}
+
+// Binds one fixture per triangle, all at once (the body's mass is worked out once). The last
+// triangle of a triangulation is not tested and may have no area; the physics world refuses that
+// (and any sliver it cannot hull), and the body simply goes without it.
+int bindTriangles(PhysicsWorld& world, BodyId body, const PointList& local, const std::vector<int>& tris,
+                  const FixtureDef& def) {
+  std::vector<std::array<Vec2, 3>> corners;
+  corners.reserve(tris.size() / 3);
+  for (size_t t = 0; t + 3 <= tris.size(); t += 3) {
+    std::array<Vec2, 3>& corner = corners.emplace_back();
+    for (size_t k = 0; k < 3; ++k) {
+      const size_t i = size_t(tris[t + k]);
+      corner[k] = Vec2{float(local[2 * i]), float(local[2 * i + 1])};
+    }
+  }
+  return world.addTriangles(body, corners, def);
 }
 
 // Centroid of a triangle list, each triangle weighted by its absolute area; nothing when the
@@ -59,6 +92,71 @@ std::optional<Vec2> trianglesCentroid(const PointList& triangles) {
   }
   if (!(area > 0) || !std::isfinite(cx) || !std::isfinite(cy)) return std::nullopt;
   return Vec2{float(cx / area), float(cy / area)};
+}
+
+/// Puts the bound body and its mesh together into a terrain record; nothing (and the body
+/// destroyed) when no triangle was bound or the mesh cannot be made.
+std::optional<TerrainBody> finishBody(PhysicsWorld& world, Renderer& renderer, const ImageStore& images, BodyId body,
+                                      PointList local, std::vector<int> tris, ImageId texture, double density,
+                                      double friction, double restitution) {
+  FixtureDef fixtureDef;
+  fixtureDef.density = float(density);
+  fixtureDef.friction = float(friction);
+  fixtureDef.restitution = float(restitution);
+  fixtureDef.group = kTerrainCollisionGroup;
+  const int bound = bindTriangles(world, body, local, tris, fixtureDef);
+  if (bound == 0) {
+    world.destroyBody(body);
+    debugLog("terrain: outline refused (no triangle the physics takes)");
+    return std::nullopt;
+  }
+  if (density > 0 && !world.canTurn(body)) {
+    // Pieces without a rotational inertia the physics can hold would make a body that cannot
+    // move as a body does.
+    world.destroyBody(body);
+    debugLog("terrain: outline refused (no rotational inertia)");
+    return std::nullopt;
+  }
+  const Vec2 origin = world.position(body);
+
+  const Image* image = images.get(texture);
+  const bool textured = image && image->frameW > 0 && image->frameH > 0;
+  const double texW = textured ? image->frameW : kFallbackTextureSize;
+  const double texH = textured ? image->frameH : kFallbackTextureSize;
+
+  // The mesh keeps every triangle in the triangulation's order, a degenerate one included: it
+  // covers no pixel.
+  PointList corners;
+  corners.reserve(tris.size() * 2);
+  for (int i : tris) {
+    corners.push_back(local[size_t(2 * i)] + origin.x);
+    corners.push_back(local[size_t(2 * i + 1)] + origin.y);
+  }
+  std::vector<Vertex> mesh;
+  terrain_buildMesh(corners, origin.x, origin.y, texW, texH, mesh);
+  const BufferId buffer = renderer.createStaticBuffer(mesh.data(), int(mesh.size()));
+  if (buffer == kNone) {
+    world.destroyBody(body);
+    debugLog("terrain: outline refused (no mesh)");
+    return std::nullopt;
+  }
+
+  TerrainBody terrain;
+  terrain.body = body;
+  terrain.vBuff = buffer;
+  terrain.tex = textured ? texture : kNone;
+  terrain.vertexCount = int(mesh.size());
+  terrain.fixtureCount = bound;
+  terrain.x = origin.x;
+  terrain.y = origin.y;
+  terrain.phy_density = density;
+  terrain.phy_friction = friction;
+  terrain.phy_restitution = restitution;
+  terrain.poly_lastX = origin.x;
+  terrain.poly_lastY = origin.y;
+  terrain.local = std::move(local);
+  terrain.triangles = std::move(tris);
+  return terrain;
 }
 
 }  // namespace
@@ -102,55 +200,28 @@ std::optional<TerrainBody> terrain_create(PhysicsWorld& world, Renderer& rendere
   }
   const Vec2 origin = world.position(body);
 
-  FixtureDef fixtureDef;
-  fixtureDef.density = float(density);
-  fixtureDef.friction = float(friction);
-  fixtureDef.restitution = float(restitution);
-  fixtureDef.group = kTerrainCollisionGroup;
-  const int bound = bindTriangles(world, body, triangles, origin, fixtureDef);
-  if (bound == 0) {
-    world.destroyBody(body);
-    debugLog("terrain: outline refused (no triangle the physics takes)");
-    return std::nullopt;
-  }
-  if (bodyDef.type == BodyType::Dynamic && !world.canTurn(body)) {
-    // Pieces without a rotational inertia the physics can hold would make a body that cannot
-    // move as a body does.
-    world.destroyBody(body);
-    debugLog("terrain: outline refused (no rotational inertia)");
-    return std::nullopt;
-  }
+  PointList local;
+  std::vector<int> tris;
+  localTriangles(poly, triangles, origin, local, tris);
+  return finishBody(world, renderer, images, body, std::move(local), std::move(tris), texture, density, friction,
+                    restitution);
+}
 
-  const Image* image = images.get(texture);
-  const bool textured = image && image->frameW > 0 && image->frameH > 0;
-  const double texW = textured ? image->frameW : kFallbackTextureSize;
-  const double texH = textured ? image->frameH : kFallbackTextureSize;
-
-  // The mesh keeps every triangle in the triangulation's own order, a degenerate one included:
-  // it covers no pixel.
-  std::vector<Vertex> mesh;
-  terrain_buildMesh(triangles, origin.x, origin.y, texW, texH, mesh);
-  const BufferId buffer = renderer.createStaticBuffer(mesh.data(), int(mesh.size()));
-  if (buffer == kNone) {
-    world.destroyBody(body);
-    debugLog("terrain: outline refused (no mesh)");
-    return std::nullopt;
-  }
-
-  TerrainBody terrain;
-  terrain.body = body;
-  terrain.vBuff = buffer;
-  terrain.tex = textured ? texture : kNone;
-  terrain.vertexCount = int(mesh.size());
-  terrain.fixtureCount = bound;
-  terrain.x = origin.x;
-  terrain.y = origin.y;
-  terrain.phy_density = density;
-  terrain.phy_friction = friction;
-  terrain.phy_restitution = restitution;
-  terrain.poly_lastX = origin.x;
-  terrain.poly_lastY = origin.y;
-  return terrain;
+std::optional<TerrainBody> terrain_createFromTriangles(PhysicsWorld& world, Renderer& renderer,
+                                                       const ImageStore& images, Vec2 origin, const PointList& local,
+                                                       const std::vector<int>& triangles, ImageId texture,
+                                                       double density, double friction, double restitution,
+                                                       uint64_t owner) {
+  const int corners = pointList_count(local);
+  for (int i : triangles)
+    if (i < 0 || i >= corners) return std::nullopt;
+  BodyDef bodyDef;
+  bodyDef.type = density > 0 ? BodyType::Dynamic : BodyType::Static;
+  bodyDef.position = origin;
+  bodyDef.owner = owner;
+  const BodyId body = world.createBody(bodyDef);
+  if (body.isNull()) return std::nullopt;
+  return finishBody(world, renderer, images, body, local, triangles, texture, density, friction, restitution);
 }
 
 void terrain_init(PhysicsWorld& world, bool simulationIsRunning, TerrainBody& terrain, int isDynamic,

@@ -10,6 +10,7 @@
 // and hands it to terrain_release when it goes.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -43,6 +44,11 @@ struct TerrainBody {
   double poly_lastX = 0;        ///< body position at the last outline sync
   double poly_lastY = 0;        ///< body position at the last outline sync
   int isConsisting = 1;         ///< 1 made while stopped, 0 made during a run (var_isConsisting)
+  /// The corners the fixtures are made of, px relative to the body origin, as they were handed
+  /// to the physics (single precision values); a saved scene rebuilds the body from them.
+  PointList local;
+  /// The triangles as index triples into `local`, screen-clockwise, in the order bound.
+  std::vector<int> triangles;
 };
 
 /// Image of a terrain texture id (72 gives "tex_72"); a missing one gets the store's placeholder.
@@ -55,6 +61,16 @@ ImageId terrain_textureImage(ImageStore& images, double terrainTexture);
 std::optional<TerrainBody> terrain_create(PhysicsWorld& world, Renderer& renderer, const ImageStore& images,
                                           Random& random, const Path& path, ImageId texture, double density,
                                           double friction, double restitution, uint64_t owner = 0);
+
+/// Builds the body at `origin` (px) from triangles given as corners relative to the origin and
+/// index triples into them (as terrain_create made them: a saved scene keeps both), with a mesh
+/// textured by `texture`. Nothing, and nothing created, when no triangle is one the physics
+/// takes or an index lies outside the corners.
+std::optional<TerrainBody> terrain_createFromTriangles(PhysicsWorld& world, Renderer& renderer,
+                                                       const ImageStore& images, Vec2 origin, const PointList& local,
+                                                       const std::vector<int>& triangles, ImageId texture,
+                                                       double density, double friction, double restitution,
+                                                       uint64_t owner = 0);
 
 /// Gives a new terrain its outline copies, kind, material and start state; a dynamic terrain made
 /// while stopped waits with an inactive body, one made during a run moves at once. The caller keeps the path.

@@ -80,6 +80,44 @@ int logic_edgeShape::eraseNear(double cx, double cy, double dist) {
   return removed;
 }
 
+void logic_edgeShape::clearSegments() {
+  if (PhysicsWorld* p = scenePhysics(world()))
+    for (const EdgeSegment& s : edge_insts) p->removeFixture(s.fix);
+  edge_insts.clear();
+  edge_drawing = false;
+  renderEdges();
+}
+
+void logic_edgeShape::saveScene(SceneWriter& out) const {
+  nlohmann::json segs = nlohmann::json::array();
+  for (const EdgeSegment& s : edge_insts) segs.push_back({s.x1, s.y1, s.x2, s.y2});
+  out.json() = std::move(segs);
+}
+
+void logic_edgeShape::loadScene(SceneReader& in) {
+  const nlohmann::json& list = in.record();
+  const size_t n = std::min(list.size(), size_t(kEdgeMostSegments));
+  if (list.size() > n)
+    in.fail(std::to_string(list.size() - n) + " segments past the " + std::to_string(kEdgeMostSegments) +
+            " a line can hold (Maximal Length)");
+  for (size_t i = 0; i < n; ++i) {
+    const nlohmann::json& seg = list[i];
+    const std::string what = "segment " + std::to_string(i + 1);
+    std::vector<double> c;
+    bool good = seg.is_array() && seg.size() == 4;
+    for (size_t k = 0; good && k < 4; ++k) {
+      good = seg[k].is_number() && kSceneCoordRange.holds(seg[k].get<double>());
+      if (good) c.push_back(seg[k].get<double>());
+    }
+    if (!good) {
+      in.fail(what + " is not four coordinates in the world");
+      continue;
+    }
+    if (!addSegment(c[0], c[1], c[2], c[3])) in.fail(what + " makes no edge (it has no length)");
+  }
+  renderEdges();
+}
+
 void logic_edgeShape::explodeEdges(double cx, double cy, double radius) { eraseNear(cx, cy, radius); }
 
 // --- main phase -----------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/GameObject.h"
+#include "core/SceneData.h"
 #include "platform/physics/PhysicsTypes.h"
 
 namespace tess {
@@ -47,6 +48,12 @@ class logic_edgeShape : public GameObject {
   bool addSegment(double x1, double y1, double x2, double y2);
   /// Removes every segment that starts closer than `dist` to (x, y); the number removed.
   int eraseNear(double x, double y, double dist);
+  /// Removes every segment (a scene load).
+  void clearSegments();
+  /// The segments as a section of a saved scene, and back: each one checked, the ones that are
+  /// wrong or past the most a stroke can draw left out and named.
+  void saveScene(SceneWriter& out) const;
+  void loadScene(SceneReader& in);
 
  private:
   void drawSegments(size_t from, size_t to);
@@ -55,6 +62,9 @@ class logic_edgeShape : public GameObject {
 
 /// Segments past which drawing stops and "Maximal Length" shows.
 inline constexpr int kEdgeMaxSegments = 300;
+/// The most a line can hold: drawing goes on while there are no more than kEdgeMaxSegments, so
+/// the stroke that reaches them adds one more.
+inline constexpr int kEdgeMostSegments = kEdgeMaxSegments + 1;
 /// Width of a drawn segment, pixels.
 inline constexpr float kEdgeLineWidth = 5;
 

@@ -1,10 +1,13 @@
 #include "terrain/element/MapTerrain.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/Physics.h"
+#include "core/SandboxController.h"
 #include "core/geometry/Polygon.h"
+#include "terrain/element/TerrainSpawn.h"
 
 namespace tess {
 
@@ -211,6 +214,66 @@ void map_terrain::drawDebug() {
     r.drawText(float(a.x), float(a.y), std::to_string(i));
   }
   r.setColor(colors::black);
+}
+
+// --- saved scenes ---------------------------------------------------------------------------
+
+void map_terrain::saveScene(SceneWriter& out) const {
+  map::saveScene(out);
+  out.integer("isDynamic", isDynamic);
+  out.number("phy_density", phy_density);
+  out.number("phy_friction", phy_friction);
+  out.number("phy_restitution", phy_restitution);
+  out.number("start_speedX", start_speedX);
+  out.number("start_speedY", start_speedY);
+  out.integer("texture", int64_t(textureId));
+  // While running the outline to keep is the one of the start pose.
+  out.path("outline", state().simulationIsRunning ? pathStart : path);
+  out.numbers("local", local);
+  std::vector<double> tris(triangles.begin(), triangles.end());
+  out.numbers("triangles", tris);
+}
+
+void map_terrain::loadScene(SceneReader& in) {
+  map::loadScene(in);
+  const int limit = kSceneTerrainsPerMax * int(state().TERRAIN_MAX);
+  if (world().count<map_terrain>() > limit) {
+    in.fail("is one terrain more than a scene may hold (" + std::to_string(limit) + ", MAX TERRAINS)");
+    return;
+  }
+  const int dynamic = in.flag("isDynamic", 0);
+  const double density = in.number("phy_density", kTerrainDensityRange, 0);
+  const double friction = in.number("phy_friction", kTerrainFrictionRange, 0.2);
+  const double restitution = in.number("phy_restitution", kTerrainRestitutionRange, 0.2);
+  const double speedX = in.number("start_speedX", kTerrainSpeedRange, 0);
+  const double speedY = in.number("start_speedY", kTerrainSpeedRange, 0);
+  const int texture = in.integer("texture", 0, 1000000, 72);
+  if (!sandbox_hasTerrainTexture(engine().images(), texture))
+    in.fail("texture " + std::to_string(texture) + " is not a terrain texture");
+  Path outline;
+  if (!in.path("outline", outline, 3, kTerrainMaxOutlinePoints, kSceneCoordRange)) in.fail("has no outline");
+  PointList corners;
+  std::vector<double> tris;
+  if (!in.numbers("local", corners, 6, size_t(2 * (kTerrainMaxOutlinePoints + 1)), kSceneCoordRange) ||
+      corners.size() % 2 != 0)
+    in.fail("has no corners of its triangles");
+  if (!in.numbers("triangles", tris, 3, size_t(3 * (kTerrainMaxOutlinePoints + 1)), Range{0, 1e6}) ||
+      tris.size() % 3 != 0)
+    in.fail("has no triangles");
+  std::vector<int> indices;
+  for (double t : tris) {
+    if (t != std::floor(t) || t >= double(pointList_count(corners))) {
+      in.fail("has a triangle corner " + scene_numberText(t) + " that is not one of its " +
+              std::to_string(pointList_count(corners)) + " corners");
+      break;
+    }
+    indices.push_back(int(t));
+  }
+  if (!in.ok()) return;
+  // The base has read the angle into the image angle; the body's is its negative.
+  if (!terrain_restore(*this, outline, texture, dynamic, density, friction, restitution, speedX, speedY, corners,
+                       indices, -angle))
+    in.fail("has triangles that make no body");
 }
 
 void map_terrain::dump(nlohmann::json& out) const {

@@ -8,8 +8,12 @@
 //
 // Angles kept here (poly_lastRot) are degrees counterclockwise on screen, the sense of paths;
 // the physics body's own angle runs the other way.
+#include <vector>
+
 #include "core/Element.h"
+#include "core/SceneData.h"
 #include "core/geometry/Path.h"
+#include "core/geometry/PointList.h"
 
 namespace tess {
 
@@ -39,6 +43,9 @@ class map_terrain : public map {
   ImageId tex = kNone;          ///< texture of the mesh (kNone: untextured)
   int vertexCount = 0;          ///< vertices in vBuff
   int fixtureCount = 0;         ///< triangle fixtures of the body
+  double textureId = 72;        ///< terrain texture id of the mesh (72 is "tex_72")
+  PointList local;              ///< corners of the fixtures, px relative to the body origin
+  std::vector<int> triangles;   ///< the fixtures' triangles, index triples into `local`
 
   void onCreate() override;
   void onDestroy() override;
@@ -46,6 +53,11 @@ class map_terrain : public map {
   void onMain() override;
   void onDraw(int camera) override;
   void dump(nlohmann::json& out) const override;
+  /// Kind, material, start velocity, texture, the outline, and the triangles the body is made of
+  /// (so that a loaded terrain has the very fixtures of the saved one, whatever the random
+  /// triangulation would give today).
+  void saveScene(SceneWriter& out) const override;
+  void loadScene(SceneReader& in) override;
 
   /// Brings `path` and `polygon` up to the body's current pose.
   void syncPolygon();
@@ -55,5 +67,17 @@ class map_terrain : public map {
  private:
   void drawDebug();
 };
+
+/// The terrain panels' sliders: friction, restitution, and the dynamic terrain's density and
+/// start velocity (px per step).
+inline constexpr Range kTerrainFrictionRange{0, 5};
+inline constexpr Range kTerrainRestitutionRange{0, 2};
+inline constexpr Range kTerrainDensityRange{0.1, 5};
+inline constexpr Range kTerrainSpeedRange{-R, R};
+/// Points of a terrain outline: crater pieces, the largest, stay under 3000.
+inline constexpr int kTerrainMaxOutlinePoints = 2999;
+/// A saved scene holds at most this many times TERRAIN_MAX terrains: a cut or a crater starts
+/// below TERRAIN_MAX and may take the scene past it, never this far.
+inline constexpr int kSceneTerrainsPerMax = 10;
 
 }  // namespace tess

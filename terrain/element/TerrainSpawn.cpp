@@ -11,7 +11,25 @@ namespace tess {
 
 namespace {
 constexpr const char* kWorldLayer = "Instances";
+
+/// Hands a built body, mesh and triangulation to the element, which owns them from then on.
+void adopt(map_terrain& t, TerrainBody& built, double texture, PhysicsWorld& physics) {
+  physics.setOwner(built.body, t.handle().packed());
+  t.body = built.body;
+  t.vBuff = built.vBuff;
+  t.tex = built.tex;
+  t.textureId = texture;
+  t.vertexCount = built.vertexCount;
+  t.fixtureCount = built.fixtureCount;
+  t.phy_density = built.phy_density;
+  t.phy_friction = built.phy_friction;
+  t.phy_restitution = built.phy_restitution;
+  t.poly_lastX = built.poly_lastX;
+  t.poly_lastY = built.poly_lastY;
+  t.local = std::move(built.local);
+  t.triangles = std::move(built.triangles);
 }
+}  // namespace
 
 map_terrain* terrain_create(Engine& engine, const Path& path, double texture, double density, double friction,
                             double restitution) {
@@ -25,21 +43,34 @@ map_terrain* terrain_create(Engine& engine, const Path& path, double texture, do
 
   LayerId layer = engine.layerId(kWorldLayer);
   auto* t = world.create<map_terrain>(float(built->x), float(built->y), layer == kNone ? 0 : layer);
-  physics->setOwner(built->body, t->handle().packed());
-  t->body = built->body;
-  t->vBuff = built->vBuff;
-  t->tex = built->tex;
-  t->vertexCount = built->vertexCount;
-  t->fixtureCount = built->fixtureCount;
-  t->phy_density = built->phy_density;
-  t->phy_friction = built->phy_friction;
-  t->phy_restitution = built->phy_restitution;
-  t->poly_lastX = built->poly_lastX;
-  t->poly_lastY = built->poly_lastY;
+  adopt(*t, *built, texture, *physics);
   // Made while stopped the body stands still until the terrain knows its kind (terrain_init).
   t->var_start_x = t->var_undoPos_x = float(built->x);
   t->var_start_y = t->var_undoPos_y = float(built->y);
   return t;
+}
+
+bool terrain_restore(map_terrain& terrain, const Path& outline, double texture, int isDynamic, double density,
+                     double friction, double restitution, double speedX, double speedY, const PointList& local,
+                     const std::vector<int>& triangles, float bodyAngle) {
+  Engine& engine = terrain.engine();
+  PhysicsWorld* physics = terrain.physics();
+  if (!physics) return false;
+  const ImageId image = terrain_textureImage(engine.images(), texture);
+  std::optional<TerrainBody> built =
+      terrain_createFromTriangles(*physics, engine.renderer(), engine.images(), Vec2{terrain.x, terrain.y}, local,
+                                  triangles, image, density, friction, restitution, terrain.handle().packed());
+  if (!built) return false;
+  adopt(terrain, *built, texture, *physics);
+  physics->setAngle(terrain.body, bodyAngle);
+  // The saved start pose outlives what terrain_init makes of a new terrain's.
+  const float sx = terrain.var_start_x, sy = terrain.var_start_y, sa = terrain.var_start_angle;
+  terrain_init(terrain, isDynamic, outline, density, friction, restitution, speedX, speedY);
+  terrain.var_start_x = sx;
+  terrain.var_start_y = sy;
+  terrain.var_start_angle = sa;
+  terrain.var_isConsisting = 1;
+  return true;
 }
 
 void terrain_init(map_terrain& terrain, int isDynamic, const Path& path, double density, double friction,

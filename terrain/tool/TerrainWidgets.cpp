@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "terrain/element/MapTerrain.h"
 #include "terrain/tool/TerrainCreator.h"
 #include "ui/GuiSurface.h"
 #include "ui/Panel.h"
@@ -105,27 +106,27 @@ void gui_layer_element_terrain_dynamic_bFinishPath::onClick() {
 // --- sliders (values are not rounded) ------------------------------------------------------
 
 void gui_layer_element_terrain_static_sFriction::onCreate() {
-  configure(*this, 0, 5, 0.2, "Friction: ");
+  configure(*this, kTerrainFrictionRange.lo, kTerrainFrictionRange.hi, 0.2, "Friction: ");
   gui_slider::onCreate();
 }
 
 void gui_layer_element_terrain_static_sRestitution::onCreate() {
-  configure(*this, 0, 2, 0.2, "Elastic value: ");
+  configure(*this, kTerrainRestitutionRange.lo, kTerrainRestitutionRange.hi, 0.2, "Elastic value: ");
   gui_slider::onCreate();
 }
 
 void gui_layer_element_terrain_dynamic_sDensity::onCreate() {
-  configure(*this, 0.1, 5, 1, "Weight (Density): ");
+  configure(*this, kTerrainDensityRange.lo, kTerrainDensityRange.hi, 1, "Weight (Density): ");
   gui_slider::onCreate();
 }
 
 void gui_layer_element_terrain_dynamic_sSpeedX::onCreate() {
-  configure(*this, -R, R, 0, "X Speed: ");
+  configure(*this, kTerrainSpeedRange.lo, kTerrainSpeedRange.hi, 0, "X Speed: ");
   gui_slider::onCreate();
 }
 
 void gui_layer_element_terrain_dynamic_sSpeedY::onCreate() {
-  configure(*this, -R, R, 0, "Y Speed: ");
+  configure(*this, kTerrainSpeedRange.lo, kTerrainSpeedRange.hi, 0, "Y Speed: ");
   gui_slider::onCreate();
 }
 

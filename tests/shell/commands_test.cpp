@@ -112,7 +112,8 @@ TEST_F(Commands, UndoIsInactiveUntilThereIsSomethingToUndo) {
   ASSERT_EQ(count(dump(), "map_debug_wall"), 1);
   EXPECT_EQ(field("gui_general_bUndo", "isActive"), 1);
   run("click gui_general_bUndo\nframes 1");
-  EXPECT_EQ(count(dump(), "map_debug_wall"), 0);
+  // Switched off until a redo brings it back or the next start settles it.
+  EXPECT_EQ(field("map_debug_wall", "active"), false);
   EXPECT_EQ(toastText(), "undo: creation");
   EXPECT_EQ(field("gui_general_bUndo", "isActive"), 0);
 }

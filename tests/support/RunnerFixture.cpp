@@ -1,8 +1,11 @@
 #include "support/RunnerFixture.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+
+#include "shell/SceneStore.h"
 
 namespace tess::test {
 
@@ -17,6 +20,12 @@ std::string RunnerFixture::readSettings() {
 }
 
 void RunnerFixture::start(uint64_t seed) {
+  if (runner && !keepLastSession) runner.reset();  // the game that ends leaves its autosave now
+  if (!keepLastSession) {
+    const std::string autosave = scenes_autosaveFileIn(dir.path() + "/");
+    std::remove(autosave.c_str());
+    std::remove(scenes_thumbOf(autosave).c_str());
+  }
   RunnerOptions o;
   o.configDir = dir.path();
   o.assetDir = TESSALY_ASSET_DIR;

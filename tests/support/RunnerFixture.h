@@ -17,6 +17,10 @@ class RunnerFixture : public ::testing::Test {
  protected:
   TempDir dir;
   std::unique_ptr<Runner> runner;
+  /// A game the fixture starts starts as after a fresh install: the autosave a previous game of
+  /// the test left in the folder is removed first, so that no "Continue where you left off?"
+  /// comes up. Tests of the autosave keep it.
+  bool keepLastSession = false;
 
   /// Writes configs.ini before the game starts.
   void writeSettings(const std::string& text);

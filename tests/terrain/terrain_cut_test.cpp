@@ -88,7 +88,8 @@ TEST_F(TerrainCut, TheSquareCutDownOrUpGivesTwoPiecesAndUndoBringsTheSquareBack)
     EXPECT_EQ(square->cuttedTerrain, 0);
     EXPECT_TRUE(physics().active(square->body));
     EXPECT_EQ(square->path.points(), drawn.points());
-    EXPECT_EQ(allTerrains().size(), 1u);
+    // The pieces wait, switched off, for a redo.
+    EXPECT_EQ(allTerrains().size(), 3u);
     EXPECT_EQ(undo().stackLen, -1);
   }
 }
@@ -165,7 +166,7 @@ TEST_F(TerrainCut, OneStrokeAcrossTwoTerrainsIsOneUndoEntry) {
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0], a);
   EXPECT_EQ(back[1], b);
-  EXPECT_EQ(allTerrains().size(), 2u);
+  EXPECT_EQ(allTerrains().size(), 6u);  // the four pieces wait, switched off, for a redo
   EXPECT_EQ(a->cuttedTerrain + b->cuttedTerrain, 0);
 }
 

@@ -75,13 +75,16 @@ TEST_F(Panels, EveryMenuButtonOpensItsPanelWhichGoesBackToItsTarget) {
 TEST_F(Panels, MainPanelButtonsAreLabelledAndEvenlySpaced) {
   enterSandbox();
   auto widgets = panel()["widgets"];
-  const char* labels[] = {"Spawner", "De-Spawner", "Terrain", "Items", "Logic", "Physics Settings"};
-  ASSERT_EQ(widgets.size(), 6u);
-  for (size_t i = 0; i < 6; ++i) {
+  const char* labels[] = {"Spawner", "De-Spawner", "Terrain", "Items", "Logic", "Physics Settings", "Scenes"};
+  ASSERT_EQ(widgets.size(), 7u);
+  for (size_t i = 0; i < 7; ++i) {
     EXPECT_EQ(widgets[i]["text"], labels[i]);
-    EXPECT_FLOAT_EQ(widgets[i]["y"].get<float>(), 250.0f + 100.0f * float(i));
     EXPECT_FLOAT_EQ(widgets[i]["x"].get<float>(), 2975.0f - 187.5f);  // the column's centre line
   }
+  // The menu tree's six keep their places; "Scenes" follows in the strip above the title.
+  for (size_t i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(widgets[i]["y"].get<float>(), 250.0f + 100.0f * float(i));
+  EXPECT_GT(widgets[6]["y"].get<float>(), 750.0f);
+  EXPECT_LT(widgets[6]["y"].get<float>(), 870.0f);
 }
 
 TEST_F(Panels, BackAtTheRootAsksOnceAndOnlyAYesLeavesTheSandbox) {

@@ -1,0 +1,55 @@
+#pragma once
+// logic_scenes: what keeps the sandbox's work from being lost. On entry it offers the autosave
+// of the last session ("Continue where you left off?": yes loads it, no keeps it as the "Last
+// session" slot of the scenes panel until the next autosave). While stopped it writes the
+// autosave every 60 seconds when the scene has changed, and again when the scene ends (home, the
+// main menu, a restart, the end of the application), so nothing built is lost. A scene file
+// dropped onto the window loads after the panel's question when the scene holds elements.
+//
+// "Changed" compares the scene's saved text with the one last written or loaded, so an edit
+// undone again, or a run that moved nothing, is no change.
+#include <cstdint>
+#include <string>
+
+#include "core/GameObject.h"
+
+namespace tess {
+
+/// Frames between two autosaves while stopped.
+inline constexpr int kAutosaveFrames = 60 * R;
+inline constexpr const char* kContinueQuestion = "Continue where you left off?";
+inline constexpr const char* kReplaceQuestion = "Replace the current scene?";
+
+class logic_scenes : public GameObject {
+ public:
+  int autosave_i = 0;         ///< stopped frames since the last autosave check
+  int continueQuestion = -1;  ///< id of "Continue where you left off?", or -1
+  int dropQuestion = -1;      ///< id of "Replace the current scene?" for a dropped file, or -1
+  std::string dropped;        ///< the dropped file waiting for that answer
+  bool restarting = false;    ///< the scene ends by a restart: its autosave becomes "Last session"
+  int autosaves = 0;          ///< autosaves written in this scene
+
+  void onCreate() override;
+  void onMain() override;
+  void onDialog(const DialogAnswer& a) override;
+  void dump(nlohmann::json& out) const override;
+
+  /// Writes the autosave slot when the scene changed since it was last written or loaded.
+  void autosave();
+  /// The scene is about to end: the last autosave, and a restart's hand-over to "Last session".
+  void sceneEnding();
+  /// The scene now is what was written or loaded (no change to save).
+  void markSaved();
+  /// Loads a scene file as the scenes panel's Load does (after its question), and takes it as
+  /// the scene's unchanged state.
+  void load(const std::string& file);
+
+ private:
+  uint64_t savedHash_ = 0;
+  bool baseline_ = false;  ///< savedHash_ holds the state at entry or a later save
+};
+
+/// The sandbox's logic_scenes, or nullptr.
+logic_scenes* sceneKeeper(World& world);
+
+}  // namespace tess
