@@ -286,6 +286,8 @@ void map::dump(nlohmann::json& out) const {
 // --- saved scenes -----------------------------------------------------------------------------
 
 void map::saveScene(SceneWriter& out) const {
+  // The pose the next run starts from: where the element stands while stopped, its start pose
+  // while running (the stop brings it back there).
   const bool running = state().simulationIsRunning != 0;
   Vec2 p = running ? Vec2{var_start_x, var_start_y} : elementPosition();
   // A body's position exactly, so that the loaded body stands where this one stands.
@@ -294,18 +296,10 @@ void map::saveScene(SceneWriter& out) const {
   out.number("x", p.x);
   out.number("y", p.y);
   out.number("angle", running ? var_start_angle : elementAngle());
-  out.numbers("start", {var_start_x, var_start_y, var_start_angle});
 }
 
 void map::loadScene(SceneReader& in) {
   const float a = in.numberf("angle", kSceneAngleRange, 0);
-  std::vector<double> start;
-  bool hasStart = in.numbers("start", start, 3, 3, kSceneAngleRange);
-  if (hasStart && (!kSceneCoordRange.holds(start[0]) || !kSceneCoordRange.holds(start[1]))) {
-    in.fail("start lies outside the world");
-    hasStart = false;
-  }
-  const Vec2 p = elementPosition();
   if (par_isPhysics) {
     // A class that builds its body only from its record (terrain) finds the angle, as image
     // angles go, in `angle`.
@@ -315,11 +309,11 @@ void map::loadScene(SceneReader& in) {
   } else {
     angle = a;
   }
-  var_start_x = hasStart ? float(start[0]) : p.x;
-  var_start_y = hasStart ? float(start[1]) : p.y;
-  var_start_angle = hasStart ? float(start[2]) : a;
-  var_undoPos_x = p.x;
-  var_undoPos_y = p.y;
+  // Loaded while stopped: the next start records the start pose afresh from here.
+  const Vec2 p = elementPosition();
+  var_start_x = var_undoPos_x = p.x;
+  var_start_y = var_undoPos_y = p.y;
+  var_start_angle = a;
   var_isConsisting = 1;
 }
 

@@ -77,8 +77,8 @@ class map : public GameObject {
   /// The same for a body of the scene that belongs to no element (line terrain, a blast circle).
   virtual void onContactScenery(Entity& /*other*/) {}
   /// Writes the element into its record of a saved scene (base first, then the class's fields).
-  /// The base writes the pose the element returns to: where it stands while stopped, its start
-  /// pose while running.
+  /// The base writes the pose the next run starts from: where the element stands while stopped,
+  /// its start pose while running.
   virtual void saveScene(SceneWriter& out) const;
   /// Takes the element back from its record; the element was just made at the record's position.
   /// Every value is checked through the reader: a wrong one fails the reader and the loader

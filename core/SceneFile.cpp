@@ -92,6 +92,10 @@ std::optional<json> parseScene(std::string_view text, std::string& why) {
   } catch (const json::parse_error& e) {
     why = "the file is not JSON (it breaks off at byte " + std::to_string(e.byte) + ")";
     return std::nullopt;
+  } catch (const json::exception&) {
+    // The reader's other refusal: a number beyond any double.
+    why = "the file is not JSON (it holds a number too large to read)";
+    return std::nullopt;
   }
   if (!root.is_object()) {
     why = "the file is not a scene (it holds no record)";

@@ -98,7 +98,8 @@ void map_item::loadScene(SceneReader& in) {
   SceneReader m;
   if (in.object("mover", m)) {
     Path path;
-    if (!m.path("path", path, kMoverMinPathPoints, kMoverMaxPathPoints, kSceneCoordRange)) m.fail("has no path");
+    if (!m.has("path")) m.fail("has no path");
+    else m.path("path", path, kMoverMinPathPoints, kMoverMaxPathPoints, kSceneCoordRange);
     movinator_type = m.integer("type", 0, 3, 1);
     movinator_speed = m.numberf("speed", kMoverSpeedRange, float(kMoverSpeedRange.hi));
     movinator_path = std::move(path);

@@ -120,13 +120,16 @@ void Runner::frames(int n) {
 uint64_t Runner::stateHash() {
   World& w = engine().world();
   uint64_t h = 0xcbf29ce484222325ULL;
-  // Every element's body, in world order: pose and velocity, bit for bit.
+  // Every element's body, in world order: pose and velocity, bit for bit. Elements are told apart
+  // by their place in that order, not by their handles, so that a scene loaded from a file, whose
+  // elements have other handles, hashes as the scene it was saved from.
   if (PhysicsWorld* phys = scenePhysics(w)) {
+    uint64_t place = 0;
     for (Entity* e : w.all()) {
       if (!e->is<map>()) continue;
       BodyId b = static_cast<map*>(e)->body;
       if (!phys->exists(b)) continue;
-      h = fnvValue(h, e->handle().packed());
+      h = fnvValue(h, place++);
       h = fnvValue(h, phys->position(b));
       h = fnvValue(h, phys->angle(b));
       h = fnvValue(h, phys->linearVelocity(b));

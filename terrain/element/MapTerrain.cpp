@@ -251,15 +251,15 @@ void map_terrain::loadScene(SceneReader& in) {
   if (!sandbox_hasTerrainTexture(engine().images(), texture))
     in.fail("texture " + std::to_string(texture) + " is not a terrain texture");
   Path outline;
-  if (!in.path("outline", outline, 3, kTerrainMaxOutlinePoints, kSceneCoordRange)) in.fail("has no outline");
   PointList corners;
   std::vector<double> tris;
-  if (!in.numbers("local", corners, 6, size_t(2 * (kTerrainMaxOutlinePoints + 1)), kSceneCoordRange) ||
-      corners.size() % 2 != 0)
-    in.fail("has no corners of its triangles");
-  if (!in.numbers("triangles", tris, 3, size_t(3 * (kTerrainMaxOutlinePoints + 1)), Range{0, 1e6}) ||
-      tris.size() % 3 != 0)
-    in.fail("has no triangles");
+  for (const char* key : {"outline", "local", "triangles"})
+    if (!in.has(key)) in.fail(std::string("has no ") + key);
+  in.path("outline", outline, 3, kTerrainMaxOutlinePoints, kSceneCoordRange);
+  in.numbers("local", corners, 6, size_t(2 * (kTerrainMaxOutlinePoints + 1)), kSceneCoordRange);
+  in.numbers("triangles", tris, 3, size_t(3 * (kTerrainMaxOutlinePoints + 1)), Range{0, 1e6});
+  if (corners.size() % 2 != 0) in.fail("local has an odd count of coordinates");
+  if (tris.size() % 3 != 0) in.fail("triangles is no list of index triples");
   std::vector<int> indices;
   for (double t : tris) {
     if (t != std::floor(t) || t >= double(pointList_count(corners))) {

@@ -63,12 +63,8 @@ bool terrain_restore(map_terrain& terrain, const Path& outline, double texture, 
   if (!built) return false;
   adopt(terrain, *built, texture, *physics);
   physics->setAngle(terrain.body, bodyAngle);
-  // The saved start pose outlives what terrain_init makes of a new terrain's.
-  const float sx = terrain.var_start_x, sy = terrain.var_start_y, sa = terrain.var_start_angle;
   terrain_init(terrain, isDynamic, outline, density, friction, restitution, speedX, speedY);
-  terrain.var_start_x = sx;
-  terrain.var_start_y = sy;
-  terrain.var_start_angle = sa;
+  terrain.var_start_angle = bodyAngle;
   terrain.var_isConsisting = 1;
   return true;
 }
