@@ -233,7 +233,7 @@ float exactPixels(float m) {
 }  // namespace
 
 Vec2 PhysicsWorld::exactPosition(BodyId id) const {
-  b2Body* b = find(id);
+  b2Body* b = backend_->find(id);
   if (!b) return Vec2{};
   const b2Vec2 m = b->GetPosition();
   return Vec2{exactPixels(m.x), exactPixels(m.y)};
@@ -244,12 +244,18 @@ float PhysicsWorld::angle(BodyId id) const {
   return b ? toDegrees(b->GetAngle()) : 0.0f;
 }
 
+// Each keeps the other half of the pose exactly as the engine holds it: a round trip through
+// pixels or degrees would move or turn the body by a rounding step every time.
 void PhysicsWorld::setPosition(BodyId id, Vec2 p) {
-  if (b2Body* b = backend_->find(id)) setTransform(id, p, toDegrees(b->GetAngle()));
+  b2Body* b = backend_->find(id);
+  if (!b || backend_->locked() || !usablePoint(p)) return;
+  b->SetTransform(toMeters(p), b->GetAngle());
 }
 
 void PhysicsWorld::setAngle(BodyId id, float degrees) {
-  if (b2Body* b = backend_->find(id)) setTransform(id, toPixels(b->GetPosition()), degrees);
+  b2Body* b = backend_->find(id);
+  if (!b || backend_->locked() || !usableNumber(degrees)) return;
+  b->SetTransform(b->GetPosition(), toRadians(degrees));
 }
 
 void PhysicsWorld::setTransform(BodyId id, Vec2 p, float degrees) {

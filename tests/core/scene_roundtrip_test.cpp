@@ -74,8 +74,10 @@ TEST_F(SceneRoundTrip, EveryElementClassSavesLoadsAndRunsAsTheOriginal) {
     }
     // A floor to land on, then two of the class with two sets of panel values.
     if (cls != "map_terrain") ASSERT_NE(makeTerrain(600, 1250, 400, 0), nullptr);
-    ASSERT_NE(makeElement(cls, 450, 1000, 0.3), nullptr);
-    ASSERT_NE(makeElement(cls, 700, 950, 0.7), nullptr);
+    // Where a pointer may put them: at points whose pixels, turned into the engine's metres and
+    // back, come out a rounding away (so the file must hold the exact ones).
+    ASSERT_NE(makeElement(cls, 451.001373f, 1003.00067f, 0.3), nullptr);
+    ASSERT_NE(makeElement(cls, 702.000366f, 951.000916f, 0.7), nullptr);
 
     const std::string saved = save();
     const json file = json::parse(saved);
@@ -103,7 +105,7 @@ TEST_F(SceneRoundTrip, JointsBehavioursLineTerrainRainAndWorldSettingsRoundTrip)
   };
   ASSERT_NE(makeTerrain(600, 1250, 450, 0), nullptr);
   std::vector<map_item*> items;
-  for (int i = 0; i < 8; ++i) items.push_back(item(250 + 110 * float(i), 900 - 30 * float(i % 3)));
+  for (int i = 0; i < 8; ++i) items.push_back(item(250.000198f + 110 * float(i), 900.000793f - 30 * float(i % 3)));
   logic_handleJoints& joints = *world().first<logic_handleJoints>();
   joints.handleJoint_addMotor(items[0]->handle(), items[1]->handle(), 3.5f, 40);
   joints.handleJoint_addDistance(items[1]->handle(), items[2]->handle());
