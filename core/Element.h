@@ -84,6 +84,9 @@ class map : public GameObject {
   /// Every value is checked through the reader: a wrong one fails the reader and the loader
   /// leaves the element out (base first, then the class's fields).
   virtual void loadScene(SceneReader& in);
+  /// False for an element that never outlives the run it was made in although it counts as
+  /// kept (a creator's product): saved scenes leave it out.
+  virtual bool savesInScene() const { return true; }
 
   // --- hooks ---------------------------------------------------------------------------
   void onCreate() override;

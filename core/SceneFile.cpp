@@ -223,7 +223,7 @@ std::string scene_save(World& world) {
   world.eachIncludingInactive<map>([&](map& m) {
     // Kept elements only; while stopped a deactivated one was deleted and goes at the next start,
     // while running it comes back at the stop (fallen out, cut, removed by a destroyer).
-    if (m.var_isConsisting != 1 || (!m.active() && !running)) return;
+    if (m.var_isConsisting != 1 || (!m.active() && !running) || !m.savesInScene()) return;
     if (size_t(m.classId()) >= isElement.size() || !isElement[size_t(m.classId())]) return;
     json rec = json::object();
     rec["class"] = m.className();
@@ -257,9 +257,11 @@ SceneLoadResult scene_load(World& world, std::string_view text) {
   LayerId layer = e.layerId(kElementLayer);
   if (layer == kNone) layer = 0;
   SceneIndex index;
-  if (auto list = root.find("elements"); list != root.end()) {
-    for (size_t i = 0; i < list->size(); ++i) {
-      const json& rec = (*list)[i];
+  static const json kNoElements = json::array();
+  const json& elements = root.contains("elements") ? root.at("elements") : kNoElements;
+  {
+    for (size_t i = 0; i < elements.size(); ++i) {
+      const json& rec = elements[i];
       std::string where = "element " + std::to_string(i + 1);
       ClassId cls = kNoClass;
       if (rec.is_object())

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "core/SceneFile.h"
 #include "items/ItemCreatorPanel.h"
 #include "items/PhysicsObject.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -166,6 +167,40 @@ void map_item_utils_creator::loadPanel() {
     b->spawn_index = creator_id;
     b->updateIcon();
   }
+}
+
+void map_item_utils_creator::saveScene(SceneWriter& out) const {
+  map::saveScene(out);
+  out.json()["creator_id"] = creator_id;
+  out.number("creator_timer", creator_timer);
+  out.integer("creator_kill", creator_kill);
+  out.number("creator_deathTimer", creator_deathTimer);
+  out.number("creator_spd", creator_spd);
+  out.number("creator_dir", creator_dir);
+  out.number("creator_angSpd", creator_angSpd);
+  out.number("creator_i", creator_i);
+}
+
+void map_item_utils_creator::loadScene(SceneReader& in) {
+  map::loadScene(in);
+  if (in.has("creator_id")) {
+    // A class name is data here like any other value: it must name a physics object.
+    const nlohmann::json& id = in.record()["creator_id"];
+    const ClassRegistry& reg = engine().registry();
+    const ClassId cls = id.is_string() ? reg.find(id.get<std::string>()) : kNoClass;
+    if (id.is_string() && id.get<std::string>().empty()) creator_id.clear();
+    else if (cls != kNoClass && reg.isA(cls, ClassTag<map_item_box2D>::id) && scene_isElementClass(reg, cls))
+      creator_id = reg.name(cls);
+    else
+      in.fail("creator_id names no physics object");
+  }
+  creator_timer = in.number("creator_timer", kCreatorTimerRange, creator_timer);
+  creator_kill = in.flag("creator_kill", creator_kill);
+  creator_deathTimer = in.number("creator_deathTimer", kCreatorDeathTimerRange, creator_deathTimer);
+  creator_spd = in.number("creator_spd", kCreatorSpdRange, creator_spd);
+  creator_dir = in.number("creator_dir", kCreatorDirRange, creator_dir);
+  creator_angSpd = in.number("creator_angSpd", kCreatorAngSpdRange, creator_angSpd);
+  creator_i = in.number("creator_i", kSceneCounterRange, creator_i);
 }
 
 void map_item_utils_creator::dump(nlohmann::json& out) const {

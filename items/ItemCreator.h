@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Element.h"
+#include "core/SceneData.h"
 
 namespace tess {
 
@@ -37,6 +38,10 @@ class map_item_utils_creator : public map {
   void applyPanel() override;
   void loadPanel() override;
   void dump(nlohmann::json& out) const override;
+  /// The panel's values, the class it produces (one of the physics objects, checked) and the
+  /// cycle's counter; its products are never saved.
+  void saveScene(SceneWriter& out) const override;
+  void loadScene(SceneReader& in) override;
 
   /// One running frame of the production cycle: counts, and produces when the count is up.
   void productionStep();
@@ -49,6 +54,11 @@ class map_item_utils_creator : public map {
   /// Destroys every product that still exists and empties the list.
   void destroyProducts();
 };
+
+/// The creator panel's sliders, in the panel's order: interval and lifetime (seconds), launch
+/// spin (degrees a second), speed (px a step) and direction (degrees).
+inline constexpr Range kCreatorTimerRange{1, 20}, kCreatorDeathTimerRange{1, 40}, kCreatorAngSpdRange{0, 150},
+                       kCreatorSpdRange{0, 150}, kCreatorDirRange{0, 360};
 
 /// Length and head of the launch arrow a focused creator shows, world px.
 inline constexpr float kCreatorArrowLength = 300, kCreatorArrowHead = 50;

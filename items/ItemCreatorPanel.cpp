@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "items/ItemCreator.h"
+
 namespace tess {
 
 namespace {
@@ -13,12 +15,12 @@ struct CreatorSliderInfo {
 
 // clang-format off
 constexpr CreatorSliderInfo kSliders[kCreatorSliderCount] = {
-  {"Timer: ",          1, 20,  3},
-  {"Lifetime: ",       1, 40,  5},
-  {"Rotation Speed: ", 0, 150, 0},
-  {"Speed: ",          0, 150, 10},
+  {"Timer: ",          kCreatorTimerRange.lo,      kCreatorTimerRange.hi,      3},
+  {"Lifetime: ",       kCreatorDeathTimerRange.lo, kCreatorDeathTimerRange.hi, 5},
+  {"Rotation Speed: ", kCreatorAngSpdRange.lo,     kCreatorAngSpdRange.hi,     0},
+  {"Speed: ",          kCreatorSpdRange.lo,        kCreatorSpdRange.hi,        10},
   // The launch direction, as the direction sliders of the other panels give it.
-  {"Rotation: ",       0, 360, 0},
+  {"Rotation: ",       kCreatorDirRange.lo,        kCreatorDirRange.hi,        0},
 };
 // clang-format on
 

@@ -125,6 +125,34 @@ void map_item_utils_engine::loadPanel() {
     }
 }
 
+void map_item_utils_engine::saveScene(SceneWriter& out) const {
+  map_item::saveScene(out);
+  out.number("engine_force", engine_force);
+  out.number("engine_rot", engine_rot);
+  out.integer("engine_fixedRot", engine_fixedRot);
+  out.integer("engine_fixedX", engine_fixedX);
+  out.integer("engine_fixedY", engine_fixedY);
+  out.integer("force_gui2here", force_gui2here);
+}
+
+void map_item_utils_engine::loadScene(SceneReader& in) {
+  map_item::loadScene(in);
+  engine_force = in.numberf("engine_force", kEngineForceRange, engine_force);
+  engine_rot = in.numberf("engine_rot", kEngineAngleRange, engine_rot);
+  engine_fixedRot = in.flag("engine_fixedRot", engine_fixedRot);
+  engine_fixedX = in.flag("engine_fixedX", engine_fixedX);
+  engine_fixedY = in.flag("engine_fixedY", engine_fixedY);
+  force_gui2here = in.flag("force_gui2here", force_gui2here);
+  if (PhysicsWorld* w = physics(); w && w->exists(body)) {
+    w->setAngle(body, engine_rot);
+    w->setFixedRotation(body, engine_fixedRot != 0);
+    followBody();
+  }
+  const Vec2 p = elementPosition();
+  engine_x = p.x;
+  engine_y = p.y;
+}
+
 void map_item_utils_engine::dump(nlohmann::json& out) const {
   map_item::dump(out);
   out["engine_force"] = engine_force;

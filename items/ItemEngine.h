@@ -27,10 +27,17 @@ class map_item_utils_engine : public map_item {
   void applyPanel() override;
   void loadPanel() override;
   void dump(nlohmann::json& out) const override;
+  /// The panel's thrust, angle and locks (and whether the panel reaches it during runs).
+  void saveScene(SceneWriter& out) const override;
+  void loadScene(SceneReader& in) override;
 
   /// One running frame: the thrust along the facing, then the position locks.
   void thrustStep();
 };
+
+/// The engine panel's sliders: the thrust and the body angle.
+inline constexpr Range kEngineForceRange{0.01, 40};
+inline constexpr Range kEngineAngleRange{0, 360};
 
 /// Material of the engine's body: light painted metal that grips a little.
 inline constexpr float kEngineDensity = 0.1f, kEngineFriction = 0.5f, kEngineRestitution = 0.1f;

@@ -1,5 +1,7 @@
 #include "items/ItemEnginePanel.h"
 
+#include "items/ItemEngine.h"
+
 namespace tess {
 
 namespace {
@@ -12,12 +14,12 @@ constexpr float kAngleY = 500, kForceY = 620;
 
 void gui_layer_element_item_utils_engine_angle::onCreate() {
   // The direction sliders of the other panels read the same way.
-  defineSlider(0, 360, 0, "Rotation: ");
+  defineSlider(kEngineAngleRange.lo, kEngineAngleRange.hi, 0, "Rotation: ");
   gui_slider::onCreate();
 }
 
 void gui_layer_element_item_utils_engine_force::onCreate() {
-  defineSlider(0.01, 40, 1, "Force: ");
+  defineSlider(kEngineForceRange.lo, kEngineForceRange.hi, 1, "Force: ");
   gui_slider::onCreate();
 }
 

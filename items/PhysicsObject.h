@@ -60,6 +60,8 @@ class map_item_box2D : public map_item {
   /// The seven values of the physics-objects panel; a loaded item builds its fixtures from them.
   void saveScene(SceneWriter& out) const override;
   void loadScene(SceneReader& in) override;
+  /// A creator's product goes at the stop: it is never saved.
+  bool savesInScene() const override { return !creator_owner; }
 
   /// Takes the old fixtures off the body, builds the shapes and binds them with the current
   /// material, then turns the body to the start angle and, while running, launches it with the

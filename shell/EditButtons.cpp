@@ -36,6 +36,15 @@ void gui_general_bRedo::onCreate() {
   isActive = 0;  // nothing undone yet
 }
 
+void gui_general_bRedo::onMain() {
+  gui_button::onMain();
+  const Input& in = engine().input();
+  if (isActive && (in.chordPressed(Key::Y, true, false) || in.chordPressed(Key::Z, true, true))) {
+    game().playClick(80);
+    onClick();
+  }
+}
+
 void gui_general_bRedo::onClick() {
   gui_button::onClick();
   if (logic_undo* u = world().first<logic_undo>()) u->redoLast();

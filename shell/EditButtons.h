@@ -18,6 +18,8 @@ class gui_general_bUndo : public gui_button {
 class gui_general_bRedo : public gui_button {
  public:
   void onCreate() override;
+  /// Ctrl+Y and Ctrl+Shift+Z are a tap on the button.
+  void onMain() override;
   void onClick() override;
 };
 

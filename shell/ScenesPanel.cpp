@@ -46,8 +46,8 @@ void gui_layer_scenes::onCreate() {
   addWidget<gui_layer_scenes_bSave>(cx, kSaveY);
   cells.clear();
   for (int k = 0; k < kSceneCellsPerPage; ++k) {
-    const float x = k % kSceneCellColumns == 0 ? leftX() : rightX();
-    auto* c = addWidget<gui_sceneCell>(x, kCellTopY + kCellStepY * float(k / kSceneCellColumns));
+    const float cellX = k % kSceneCellColumns == 0 ? leftX() : rightX();
+    auto* c = addWidget<gui_sceneCell>(cellX, kCellTopY + kCellStepY * float(k / kSceneCellColumns));
     c->cell = k;
     cells.push_back(c->handle());
   }

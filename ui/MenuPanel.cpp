@@ -15,8 +15,8 @@ void gui_layer_menu::onCreate() {
   ClassRegistry& reg = engine().registry();
   for (size_t i = 0; i < buttons.size(); ++i) {
     const bool extra = labelled && i >= size_t(kMainTreeButtons);
-    const float y = extra ? kMainExtraButtonY + step * float(i - kMainTreeButtons) : top + step * float(i);
-    Entity* b = addWidget(reg.find(std::string(buttons[i].cls)), centreX(), y);
+    const float rowY = extra ? kMainExtraButtonY + step * float(i - kMainTreeButtons) : top + step * float(i);
+    Entity* b = addWidget(reg.find(std::string(buttons[i].cls)), centreX(), rowY);
     if (b && extra) {
       b->xscale *= kMainExtraButtonScaleX;
       b->yscale *= kMainExtraButtonScaleY;

@@ -217,7 +217,7 @@ std::vector<uint8_t> GlRenderer::readTarget(TargetId t, int& w, int& h) {
   breakBatch();  // what is queued for the target belongs in it
   const int tw = targetWidth(t), th = targetHeight(t);
   std::vector<uint8_t> out(size_t(tw) * size_t(th) * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, targetGl_[SlotTable<int>::indexOf(t)].fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, targetGl_[t.index].fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, tw, th, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

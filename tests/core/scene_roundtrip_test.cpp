@@ -73,7 +73,9 @@ TEST_F(SceneRoundTrip, EveryElementClassSavesLoadsAndRunsAsTheOriginal) {
       world().destroy(plain->handle());
     }
     // A floor to land on, then two of the class with two sets of panel values.
-    if (cls != "map_terrain") ASSERT_NE(makeTerrain(600, 1250, 400, 0), nullptr);
+    if (cls != "map_terrain") {
+      ASSERT_NE(makeTerrain(600, 1250, 400, 0), nullptr);
+    }
     // Where a pointer may put them: at points whose pixels, turned into the engine's metres and
     // back, come out a rounding away (so the file must hold the exact ones).
     ASSERT_NE(makeElement(cls, 451.001373f, 1003.00067f, 0.3), nullptr);
@@ -86,7 +88,9 @@ TEST_F(SceneRoundTrip, EveryElementClassSavesLoadsAndRunsAsTheOriginal) {
       if (rec["class"] != cls) continue;
       ++found;
       // A class with a panel carries the panel's values, not its defaults.
-      if (hasPanel) EXPECT_NE(ownFields(rec), ownFields(defaults)) << rec.dump();
+      if (hasPanel) {
+        EXPECT_NE(ownFields(rec), ownFields(defaults)) << rec.dump();
+      }
     }
     EXPECT_EQ(found, 2) << saved;
 

@@ -93,7 +93,12 @@ class RealHands : public RunnerFixture {
     run("frames 1");
     ASSERT_EQ(dump()["panel"]["class"], "gui_layer_element_spawner_source");
   }
-  int sources() { return count(dump(), "map_spawner_source"); }
+  /// Sources in the scene (an undone one waits switched off for a redo, and is not).
+  int sources() {
+    int n = 0;
+    runner->engine().world().each<map>([&](map& m) { n += m.className() == "map_spawner_source" ? 1 : 0; });
+    return n;
+  }
 };
 
 // Every kind of dialog the game shows, answered by a press on one of its buttons held 1, 4 and
