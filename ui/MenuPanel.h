@@ -36,7 +36,7 @@ inline constexpr float kMainButtonTop = 250, kMainButtonStep = 100;
 /// sixth and the title, lower than the others so that the title stays clear, and narrower so
 /// that the column's bottom-right corner stays free for the redo button.
 inline constexpr int kMainTreeButtons = 6;
-inline constexpr float kMainExtraButtonY = 830, kMainExtraButtonScaleX = 0.85f, kMainExtraButtonScaleY = 0.7f;
+inline constexpr float kMainExtraButtonY = 830, kMainExtraButtonScaleX = 0.8f, kMainExtraButtonScaleY = 0.7f;
 /// y of the first category button and the step between them.
 inline constexpr float kCategoryButtonTop = 300, kCategoryButtonStep = 140;
 

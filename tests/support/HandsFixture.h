@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "support/SandboxFixture.h"
 #include "ui/Slider.h"
 #include "ui/TextUtil.h"
@@ -81,6 +83,27 @@ class HandsTest : public SandboxTest {
   /// Opens a panel the way a person does: each menu button in turn, pressed and held.
   void openByMenu(std::initializer_list<const char*> buttons) {
     for (const char* b : buttons) holdClass(b);
+  }
+  /// Answers the topmost dialog by pressing its button with this label for a few frames (fails
+  /// when no dialog or no such button is open).
+  void answerByHand(const std::string& label, int frames = 4) {
+    const nlohmann::json d = dump();
+    ASSERT_FALSE(d["dialogs"].empty()) << "no dialog open for " << label;
+    for (const auto& b : d["dialogs"].back()["buttons"])
+      if (b["label"] == label) {
+        const float cx = b["x"].get<float>() + b["w"].get<float>() / 2;
+        const float cy = b["y"].get<float>() + b["h"].get<float>() / 2;
+        run("press " + num(cx) + " " + num(cy) + "\nframes 1");
+        for (int i = 1; i < frames; ++i) run("move " + num(cx + float(i % 2)) + " " + num(cy) + "\nframes 1");
+        run("release\nframes 2");
+        return;
+      }
+    FAIL() << "no button " << label << " in " << d["dialogs"].back().dump();
+  }
+  /// The text of the topmost open dialog, or "".
+  std::string topDialog() {
+    const nlohmann::json d = dump()["dialogs"];
+    return d.empty() ? std::string() : d.back()["text"].get<std::string>();
   }
 };
 

@@ -148,6 +148,31 @@ TEST_F(TerrainCut, StrokesThatDoNotRunThroughATerrainLeaveItWhole) {
   }
 }
 
+TEST_F(TerrainCut, AnUndoneCutIsRedoneAndTheStartKeepsThePieces) {
+  map_terrain* square = makeTerrain(TerrainSandbox::square(kX, kY, 400));
+  ASSERT_NE(square, nullptr);
+  const Handle sq = square->handle();
+  cutModeOn();
+  stroke({kX + 200, kY - 50}, {kX + 200, kY + 450});
+  const std::vector<map_terrain*> pieces = terrains();
+  ASSERT_EQ(pieces.size(), 2u);
+  run("click gui_general_bUndo\nframes 1");
+  ASSERT_EQ(terrains(), std::vector<map_terrain*>{square});
+
+  run("click gui_general_bRedo\nframes 1");
+  EXPECT_EQ(toastText(), "redo: cut");
+  EXPECT_EQ(terrains(), pieces);
+  EXPECT_FALSE(square->active());
+  EXPECT_EQ(square->cuttedTerrain, 1);
+  for (map_terrain* p : pieces) EXPECT_TRUE(physics().active(p->body));
+  EXPECT_EQ(undo().undoStack, std::vector<int>{kUndoCut});
+  // The start settles the cut: the square is gone for good, the pieces stay through the stop.
+  startStop();
+  EXPECT_EQ(world().get(sq), nullptr);
+  startStop();
+  EXPECT_EQ(terrains(), pieces);
+}
+
 TEST_F(TerrainCut, OneStrokeAcrossTwoTerrainsIsOneUndoEntry) {
   map_terrain* a = makeTerrain(TerrainSandbox::square(150, 700, 250));
   map_terrain* b = makeTerrain(TerrainSandbox::square(600, 650, 300));
