@@ -22,7 +22,7 @@ constexpr float kSaveScale = 0.9f;
 constexpr float kHalfButtonScaleX = 0.5f, kHalfButtonScaleY = 0.75f;
 constexpr float kPageButtonScale = 0.5f;
 /// Where a cell shows its thumbnail and its name, from its centre, and how big the picture is.
-constexpr float kThumbOffsetY = -12, kNameOffsetY = 56, kThumbScale = 0.9f;
+constexpr float kThumbOffsetY = -9, kNameOffsetY = 49, kThumbScale = 0.8f;
 /// A name longer than this shows cut, with "...".
 constexpr size_t kShownNameLength = 14;
 /// Thumbnails larger than this on disk are no thumbnail of ours.
