@@ -409,15 +409,14 @@ constexpr std::string_view kSceneUsage = "expects 'save FILE' or 'load FILE'";
 // questions. A file the game refuses is the game's business (it shows why), not the script's.
 Result cmdScene(Line& l) {
   Engine& e = l.runner.engine();
-  if (e.sceneName() != kSceneSandbox) return "scene: the sandbox is not open";
   const std::string& what = l.arg[0];
+  if (what != "save" && what != "load") return "scene: " + std::string(kSceneUsage);
+  if (e.sceneName() != kSceneSandbox) return "scene: the sandbox is not open";
   if (what == "save") {
     std::string why;
     if (!scenes_save(e.world(), l.arg[1], why)) return "scene: cannot save: " + why;
-  } else if (what == "load") {
-    scenes_load(e.world(), l.arg[1]);
   } else {
-    return "scene: " + std::string(kSceneUsage);
+    scenes_load(e.world(), l.arg[1]);
   }
   return kOk;
 }

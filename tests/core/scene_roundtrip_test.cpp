@@ -168,9 +168,15 @@ TEST_F(SceneRoundTrip, ARunningSceneSavesTheSceneItReturnsTo) {
   const std::string stopped = save();
   startStop();
   run("frames 40");
+  // Placed during the run and not (yet) kept: no part of the scene.
+  Engine& e = runner->engine();
+  auto* made = static_cast<map*>(world().createByClass(e.registry().find("map_spawner_source"), 300, 300));
+  made->var_isConsisting = 0;
+  run("frames 1");
   // The plank has fallen; the file still holds it where the run began, and nothing the run made.
   EXPECT_EQ(save(), stopped);
   startStop();
+  run("answer no\nframes 1");
   EXPECT_EQ(save(), stopped);
 }
 

@@ -143,6 +143,9 @@ TEST_F(RunnerLib, EveryCommandRefusesWrongArgumentsWithItsOwnMessage) {
       {"droptargets now", "droptargets: expects 0 arguments"},
       {"dump", "dump: expects 1 argument"},
       {"dump /no/such/folder/d.json", "dump: cannot write /no/such/folder/d.json"},
+      {"scene save", "scene: expects 'save FILE' or 'load FILE'"},
+      {"scene open a.json", "scene: expects 'save FILE' or 'load FILE'"},
+      {"scene load a.json", "scene: the sandbox is not open"},
   };
   for (const Case& c : cases) {
     auto err = runner->runLine(c.line);
