@@ -100,13 +100,18 @@ void SceneReader::fail(const std::string& what) {
 
 void SceneReader::failField(const char* key, const std::string& what) { fail(std::string(key) + " " + what); }
 
-double SceneReader::number(const char* key, Range r, double def) {
+const Json* SceneReader::numeric(const char* key, const char* kind) {
   const Json* v = value(key);
-  if (!v) return def;
-  if (!v->is_number()) {
-    failField(key, "must be a number");
-    return def;
+  if (v && !v->is_number()) {
+    failField(key, std::string("must be ") + kind);
+    return nullptr;
   }
+  return v;
+}
+
+double SceneReader::number(const char* key, Range r, double def) {
+  const Json* v = numeric(key, "a number");
+  if (!v) return def;
   const double d = v->get<double>();
   if (!r.holds(d) && d != def) {
     failField(key, "is " + scene_numberText(d) + ", outside " + rangeText(r));
@@ -116,12 +121,8 @@ double SceneReader::number(const char* key, Range r, double def) {
 }
 
 int SceneReader::integer(const char* key, int lo, int hi, int def) {
-  const Json* v = value(key);
+  const Json* v = numeric(key, "a whole number");
   if (!v) return def;
-  if (!v->is_number()) {
-    failField(key, "must be a whole number");
-    return def;
-  }
   const double d = v->get<double>();
   if (!std::isfinite(d) || d != std::floor(d)) {
     failField(key, "must be a whole number");

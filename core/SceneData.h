@@ -120,6 +120,8 @@ class SceneReader {
   SceneReader(const nlohmann::json& record, SceneProblems& problems, std::string where,
               std::shared_ptr<bool> failed);
   const nlohmann::json* value(const char* key) const;
+  /// The value under a key when it is a number; nullptr when missing, or (a problem) not a number.
+  const nlohmann::json* numeric(const char* key, const char* kind);
   void failField(const char* key, const std::string& what);
 
   const nlohmann::json* record_ = nullptr;

@@ -107,55 +107,60 @@ void logic_undo::pushEntry() {
   refreshUndoButton();
 }
 
-void logic_undo::undoLast() {
-  if (stackLen < 0 || undoStack.empty()) return;
-  World& w = world();
-  const int type = undoStack.back();
-  undoStack.pop_back();
-  UndoRecord rec = std::move(stack_maps[size_t(stackLen)]);
-  // An element destroyed since the push is skipped; the entry still pops and toasts, and leaves
-  // nothing to redo.
+namespace {
+
+/// Applies an entry backwards (an undo) or forwards again (a redo). True when it acted, with
+/// `inverse` the record of the entry that takes back what it did; an element destroyed since
+/// the push is skipped, and then there is nothing to take back.
+bool applyEntry(World& w, int type, UndoRecord& rec, bool forward, UndoRecord& inverse) {
   map* m = w.get<map>(rec.element);
-  UndoRecord inverse;
-  bool acted = false;
+  inverse.element = rec.element;
+  // A creation undone and a deletion redone take the element away; the other two bring it back.
+  const bool takesAway = (type == kUndoCreation) != forward;
   switch (type) {
-    case kUndoPosition:
-      if (m && m->active()) {
-        const Vec2 now = m->elementPosition();
-        m->setElementPosition(Vec2{rec.x, rec.y});
-        inverse.element = rec.element;
-        inverse.x = now.x;
-        inverse.y = now.y;
-        acted = true;
-      }
-      break;
-    case kUndoDelete:
-      if (m) {
-        w.activate(m->handle());
-        inverse.element = rec.element;
-        acted = true;
-      }
-      break;
+    case kUndoPosition: {
+      if (!m || !m->active()) return false;
+      const Vec2 now = m->elementPosition();
+      m->setElementPosition(Vec2{rec.x, rec.y});
+      inverse.x = now.x;
+      inverse.y = now.y;
+      return true;
+    }
     case kUndoCreation:
-      if (m && m->active()) {
-        retire(w, m->handle());
-        inverse.element = rec.element;
-        acted = true;
-      }
-      break;
+    case kUndoDelete:
+      if (!m || (takesAway && !m->active())) return false;
+      if (takesAway) retire(w, m->handle());
+      else w.activate(m->handle());
+      return true;
     case kUndoCut:
-      for (Handle h : rec.pieces) retire(w, h);
-      for (Handle h : rec.removed)
+      // Undone, the pieces go aside and the uncut terrain is the surviving version again;
+      // redone, the other way round.
+      for (Handle h : forward ? rec.removed : rec.pieces) {
+        if (map* t = w.get<map>(h); t && forward) t->cuttedTerrain = 1;
+        retire(w, h);
+      }
+      for (Handle h : forward ? rec.pieces : rec.removed)
         if (map* t = w.get<map>(h)) {
           w.activate(h);
-          t->cuttedTerrain = 0;  // the surviving version again
+          if (!forward) t->cuttedTerrain = 0;
         }
       inverse.pieces = std::move(rec.pieces);
       inverse.removed = std::move(rec.removed);
-      acted = true;
-      break;
-    default: break;
+      return true;
+    default: return false;
   }
+}
+
+}  // namespace
+
+void logic_undo::undoLast() {
+  if (stackLen < 0 || undoStack.empty()) return;
+  const int type = undoStack.back();
+  undoStack.pop_back();
+  UndoRecord rec = std::move(stack_maps[size_t(stackLen)]);
+  UndoRecord inverse;
+  // The entry pops and toasts even when its element is gone; then nothing waits for a redo.
+  const bool acted = applyEntry(world(), type, rec, false, inverse);
   notify(ToastRequested{undoText(type)});
   stack_maps.pop_back();
   --stackLen;
@@ -168,52 +173,12 @@ void logic_undo::undoLast() {
 
 void logic_undo::redoLast() {
   if (redoStack.empty() || state().simulationIsRunning) return;
-  World& w = world();
   const int type = redoStack.back();
   UndoRecord rec = std::move(redo_maps.back());
   redoStack.pop_back();
   redo_maps.pop_back();
-  map* m = w.get<map>(rec.element);
   UndoRecord back;
-  bool acted = false;
-  switch (type) {
-    case kUndoPosition:
-      if (m && m->active()) {
-        const Vec2 now = m->elementPosition();
-        m->setElementPosition(Vec2{rec.x, rec.y});
-        back.element = rec.element;
-        back.x = now.x;
-        back.y = now.y;
-        acted = true;
-      }
-      break;
-    case kUndoCreation:
-      if (m) {
-        w.activate(m->handle());
-        back.element = rec.element;
-        acted = true;
-      }
-      break;
-    case kUndoDelete:
-      if (m && m->active()) {
-        retire(w, m->handle());
-        back.element = rec.element;
-        acted = true;
-      }
-      break;
-    case kUndoCut:
-      for (Handle h : rec.removed)
-        if (map* t = w.get<map>(h)) {
-          t->cuttedTerrain = 1;  // replaced by the pieces again
-          retire(w, h);
-        }
-      for (Handle h : rec.pieces) w.activate(h);
-      back.pieces = std::move(rec.pieces);
-      back.removed = std::move(rec.removed);
-      acted = true;
-      break;
-    default: break;
-  }
+  const bool acted = applyEntry(world(), type, rec, true, back);
   notify(ToastRequested{redoText(type)});
   if (acted) pushUndo(type, std::move(back));
   refreshUndoButton();

@@ -34,6 +34,19 @@ void label(gui_button& b, const std::string& text) {
   b.resizeLabel();
 }
 
+/// Load and Delete: half-width buttons side by side.
+void halfButton(gui_button& b, const char* text) {
+  b.xscale = kHalfButtonScaleX;
+  b.yscale = kHalfButtonScaleY;
+  label(b, text);
+}
+
+/// The page buttons: small square faces with an arrow.
+void pageButton(gui_button& b, const char* text) {
+  b.xscale = b.yscale = kPageButtonScale;
+  label(b, text);
+}
+
 gui_layer_scenes* panelOf(World& w) { return scenesPanel(w); }
 
 }  // namespace
@@ -291,9 +304,7 @@ void gui_layer_scenes_bSave::onClick() {
 
 void gui_layer_scenes_bLoad::onCreate() {
   gui_button::onCreate();
-  xscale = kHalfButtonScaleX;
-  yscale = kHalfButtonScaleY;
-  label(*this, "Load");
+  halfButton(*this, "Load");
 }
 
 void gui_layer_scenes_bLoad::onClick() {
@@ -303,9 +314,7 @@ void gui_layer_scenes_bLoad::onClick() {
 
 void gui_layer_scenes_bDelete::onCreate() {
   gui_button::onCreate();
-  xscale = kHalfButtonScaleX;
-  yscale = kHalfButtonScaleY;
-  label(*this, "Delete");
+  halfButton(*this, "Delete");
 }
 
 void gui_layer_scenes_bDelete::onClick() {
@@ -316,8 +325,7 @@ void gui_layer_scenes_bDelete::onClick() {
 void gui_layer_scenes_bPrev::onCreate() {
   sprite = engine().images().find("spr_button_square");
   gui_button::onCreate();
-  xscale = yscale = kPageButtonScale;
-  label(*this, "<");
+  pageButton(*this, "<");
 }
 
 void gui_layer_scenes_bPrev::onClick() {
@@ -328,8 +336,7 @@ void gui_layer_scenes_bPrev::onClick() {
 void gui_layer_scenes_bNext::onCreate() {
   sprite = engine().images().find("spr_button_square");
   gui_button::onCreate();
-  xscale = yscale = kPageButtonScale;
-  label(*this, ">");
+  pageButton(*this, ">");
 }
 
 void gui_layer_scenes_bNext::onClick() {
