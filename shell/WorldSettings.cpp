@@ -53,12 +53,12 @@ void gui_layer_element_worldsettings::onCreate() {
 
 void gui_layer_element_worldsettings_sDamping::onCreate() {
   // Opens at the value in force, so the panel always shows what the liquid does now.
-  defineSlider(0.1, 2, liquid_getDamping(world()), "Water Damping: ");
+  defineSlider(kLiquidDampingRange.lo, kLiquidDampingRange.hi, liquid_getDamping(world()), "Water Damping: ");
   gui_slider::onCreate();
 }
 
 void gui_layer_element_worldsettings_sDensity::onCreate() {
-  defineSlider(0.01, 2, liquid_getDensity(world()), "Water Density: ");
+  defineSlider(kLiquidDensityRange.lo, kLiquidDensityRange.hi, liquid_getDensity(world()), "Water Density: ");
   gui_slider::onCreate();
 }
 
