@@ -259,43 +259,45 @@ SceneLoadResult scene_load(World& world, std::string_view text) {
   SceneIndex index;
   static const json kNoElements = json::array();
   const json& elements = root.contains("elements") ? root.at("elements") : kNoElements;
-  {
-    for (size_t i = 0; i < elements.size(); ++i) {
-      const json& rec = elements[i];
-      std::string where = "element " + std::to_string(i + 1);
-      ClassId cls = kNoClass;
-      if (rec.is_object())
-        if (auto c = rec.find("class"); c != rec.end() && c->is_string()) {
-          const std::string name = c->get<std::string>();
-          cls = e.registry().find(name);
-          where += " (" + (cls == kNoClass ? quoted(name) : name) + ")";
-        }
-      SceneReader in(rec, result.problems, where);
-      if (!rec.is_object()) {
-        in.fail("is not a record");
-        index.add({});
-        continue;
+  for (size_t i = 0; i < elements.size(); ++i) {
+    const json& rec = elements[i];
+    std::string where = "element " + std::to_string(i + 1);
+    ClassId cls = kNoClass;
+    if (rec.is_object())
+      if (auto c = rec.find("class"); c != rec.end() && c->is_string()) {
+        const std::string name = c->get<std::string>();
+        cls = e.registry().find(name);
+        where += " (" + (cls == kNoClass ? quoted(name) : name) + ")";
       }
-      if (!rec.contains("class") || !rec["class"].is_string()) in.fail("has no class");
-      else if (cls == kNoClass) in.fail("is of a class this game does not know");
-      else if (size_t(cls) >= isElement.size() || !isElement[size_t(cls)]) in.fail("is of a class that is no element");
-      if (!in.has("x") || !in.has("y")) in.fail("has no position");
-      const float x = in.numberf("x", kSceneCoordRange, 0), y = in.numberf("y", kSceneCoordRange, 0);
-      if (!in.ok()) {
-        index.add({});
-        continue;
-      }
-      auto* m = static_cast<map*>(world.createByClass(cls, x, y, layer));
-      m->var_isConsisting = 1;
-      m->loadScene(in);
-      if (!in.ok() || !m->alive()) {
-        world.destroy(m->handle());
-        index.add({});
-        continue;
-      }
-      index.add(m->handle());
-      ++result.elements;
+    SceneReader in(rec, result.problems, where);
+    if (!rec.is_object()) {
+      in.fail("is not a record");
+      index.add({});
+      continue;
     }
+    if (!rec.contains("class") || !rec["class"].is_string()) in.fail("has no class");
+    else if (cls == kNoClass) in.fail("is of a class this game does not know");
+    else if (size_t(cls) >= isElement.size() || !isElement[size_t(cls)]) in.fail("is of a class that is no element");
+    if (!in.has("x") || !in.has("y")) in.fail("has no position");
+    const float x = in.numberf("x", kSceneCoordRange, 0), y = in.numberf("y", kSceneCoordRange, 0);
+    if (!in.ok()) {
+      index.add({});
+      continue;
+    }
+    auto* m = static_cast<map*>(world.createByClass(cls, x, y, layer));
+    if (!m) {
+      index.add({});
+      continue;
+    }
+    m->var_isConsisting = 1;
+    m->loadScene(in);
+    if (!in.ok() || !m->alive()) {
+      world.destroy(m->handle());
+      index.add({});
+      continue;
+    }
+    index.add(m->handle());
+    ++result.elements;
   }
 
   SceneReader sections(root, result.problems, "the scene");
