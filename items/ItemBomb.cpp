@@ -6,6 +6,7 @@
 #include "core/geometry/Plane.h"
 #include "items/ItemBombPanel.h"
 #include "items/ItemShapes.h"
+#include "liquid/LiquidKinds.h"
 #include "liquid/LiquidOps.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "terrain/edge/EdgeShape.h"
@@ -184,6 +185,35 @@ void map_item_utils_bomb::loadPanel() {
     if (s) s->syncKnob();
   for (gui_checkBox* b : {water, killer, contact, imEx})
     if (b) b->syncImage();
+}
+
+void map_item_utils_bomb::saveScene(SceneWriter& out) const {
+  map_item::saveScene(out);
+  out.number("expTimer", expTimer);
+  out.number("expRad", expRad);
+  out.integer("expWater", expWater);
+  out.integer("expKiller", expKiller);
+  out.integer("expColorIndex", expColorIndex);
+  out.integer("expNumber", expNumber);
+  out.integer("expContact", expContact);
+  out.integer("expImEx", expImEx);
+  out.number("exp_i", exp_i);
+}
+
+void map_item_utils_bomb::loadScene(SceneReader& in) {
+  map_item::loadScene(in);
+  expTimer = in.number("expTimer", Range{kBombTimerRange.lo * R, kBombTimerRange.hi * R}, expTimer);
+  expRad = in.number("expRad", kBombRadiusRange, expRad);
+  expWater = in.flag("expWater", expWater);
+  expKiller = in.flag("expKiller", expKiller);
+  expColorIndex = in.integer("expColorIndex", 0, int(kWaterColorCount) - 1, expColorIndex);
+  // A bomb that went off in a run comes back at the stop with the explosions it has used up
+  // taken off; below one it still goes off once (with no successor), so any count up to the
+  // slider's top is a bomb's.
+  expNumber = in.integer("expNumber", int(-kSceneCounterRange.hi), kBombNumberMax, expNumber);
+  expContact = in.flag("expContact", expContact);
+  expImEx = in.flag("expImEx", expImEx);
+  exp_i = in.number("exp_i", kSceneCounterRange, exp_i);
 }
 
 void map_item_utils_bomb::dump(nlohmann::json& out) const {

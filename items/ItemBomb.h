@@ -29,11 +29,19 @@ class map_item_utils_bomb : public map_item {
   void onDraw(int camera) override;
   void applyPanel() override;
   void loadPanel() override;
+  /// The panel's fuse, radius, number, check boxes and colour, and the fuse counter.
+  void saveScene(SceneWriter& out) const override;
+  void loadScene(SceneReader& in) override;
   void dump(nlohmann::json& out) const override;
 
   /// Goes off: body off, the liquid ball, the chain, the explosion, the successor, removal.
   void explode();
 };
+
+/// The bomb panel's sliders: the fuse in seconds, the radius in pixels, the number of explosions.
+inline constexpr Range kBombTimerRange{0.1, 10};
+inline constexpr Range kBombRadiusRange{50, 1000};
+inline constexpr int kBombNumberMax = 5;
 
 /// Frames before its own fuse a timed bomb near an exploding one is set to: it goes off on the
 /// 17th main phase from then on.

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "items/ItemBomb.h"
+
 namespace tess {
 
 namespace {
@@ -17,17 +19,17 @@ constexpr float kColorY = 790;
 }  // namespace
 
 void gui_layer_element_item_utils_bomb_sTimer::onCreate() {
-  defineSlider(0.1, 10, 3, "Timer: ");
+  defineSlider(kBombTimerRange.lo, kBombTimerRange.hi, 3, "Timer: ");
   gui_slider::onCreate();
 }
 
 void gui_layer_element_item_utils_bomb_sRadius::onCreate() {
-  defineSlider(50, 1000, 300, "Radius: ");
+  defineSlider(kBombRadiusRange.lo, kBombRadiusRange.hi, 300, "Radius: ");
   gui_slider::onCreate();
 }
 
 void gui_layer_element_item_utils_bomb_sNumber::onCreate() {
-  defineSlider(1, 5, 1, "Number of Explosions: ", 1);
+  defineSlider(1, kBombNumberMax, 1, "Number of Explosions: ", 1);
   gui_slider::onCreate();
 }
 
