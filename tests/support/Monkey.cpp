@@ -16,6 +16,7 @@
 #include "core/Physics.h"
 #include "liquid/Water.h"
 #include "platform/core/Log.h"
+#include "shell/SceneStore.h"
 #include "support/Dice.h"
 #include "support/TempDir.h"
 #include "ui/Button.h"
@@ -357,6 +358,10 @@ struct Monkey::Impl {
     // The settings persist from game to game, as on a phone; a replay starts from the same file.
     std::ifstream in(dir.file("configs.ini"));
     lifeSettings.assign(std::istreambuf_iterator<char>(in), {});
+    // The saved scenes do not: a replay starts from the settings alone, so each life starts with
+    // no autosave to continue and no scenes in the panel's grid, as its replay does.
+    std::error_code gone;
+    std::filesystem::remove_all(std::filesystem::path(scenes_autosaveFileIn(dir.path() + "/")).parent_path(), gone);
     runner = startGame(lifeSeed, dir.path(), o.assetDir, o.gl);
     if (o.onStart) o.onStart(*runner);
     player = std::make_unique<LinePlayer>(*runner, o.hook);
