@@ -119,6 +119,11 @@ void Game::sceneEnding() {
   notices_.raise(engine_.world(), ending);
 }
 
+void Game::suspending() {
+  AppSuspending suspending;
+  notices_.raise(engine_.world(), suspending);
+}
+
 std::string Game::overlayStats() {
   const logic_physics* p = engine_.world().first<logic_physics>();
   const LiquidHost* l = p ? p->liquid() : nullptr;

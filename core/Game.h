@@ -71,6 +71,8 @@ class Game : public EngineClient {
   std::string overlayStats() override;
   /// Raises SceneEnding for the features (also when the game itself ends).
   void sceneEnding() override;
+  /// Raises AppSuspending for the features.
+  void suspending() override;
 
   /// Extra dump sections later systems add (panel, undo, liquid ...), by key.
   void addDumpSection(const std::string& key, std::function<void(nlohmann::json&)> f);

@@ -103,6 +103,11 @@ struct SceneLoading {
 /// the last moment the whole scene still exists.
 struct SceneEnding {};
 
+/// The system is sending the application to the background (the home key of a phone) or ending
+/// it, between two frames: whatever must not be lost is written now, since the process may be
+/// killed without another frame.
+struct AppSuspending {};
+
 // --- the hub --------------------------------------------------------------------------------
 
 class Notices {

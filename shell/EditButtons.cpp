@@ -79,8 +79,6 @@ void gui_general_bHome::onCreate() {
 
 void gui_general_bHome::onClick() {
   gui_button::onClick();
-  // Going home is a moment to keep the work, as leaving the scene is.
-  if (logic_scenes* k = sceneKeeper(world())) k->autosave();
   panelsChangeTo(world(), "gui_layer_main");
 }
 

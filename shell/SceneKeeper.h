@@ -2,8 +2,10 @@
 // logic_scenes: what keeps the sandbox's work from being lost. On entry it offers the autosave
 // of the last session ("Continue where you left off?": yes loads it, no keeps it as the "Last
 // session" slot of the scenes panel until the next autosave). While stopped it writes the
-// autosave every 60 seconds when the scene has changed, and again when the scene ends (home, the
-// main menu, a restart, the end of the application), so nothing built is lost. A scene file
+// autosave every 60 seconds when the scene has changed, again when the scene ends (the main
+// menu, a restart, the end of the application), and whenever the system sends the game to the
+// background (a phone's home key, after which it may be killed unasked), so nothing built is
+// lost. The sandbox's own home button opens the root panel and is no way out. A scene file
 // dropped onto the window loads after the panel's question when the scene holds elements.
 //
 // "Changed" compares the scene's saved text with the one last written or loaded, so an edit

@@ -116,6 +116,9 @@ void registerShellNotices(Notices& n) {
   n.on<SceneEnding>([](World& w, SceneEnding&) {
     if (logic_scenes* k = sceneKeeper(w)) k->sceneEnding();
   });
+  n.on<AppSuspending>([](World& w, AppSuspending&) {
+    if (logic_scenes* k = sceneKeeper(w)) k->autosave();
+  });
 }
 
 void createSandboxShell(Engine& e) {

@@ -394,6 +394,12 @@ Result cmdDropTargets(Line& l) {
   return kOk;
 }
 
+// The system sends the game to the background between two frames, as a phone's home key does.
+Result cmdSuspend(Line& l) {
+  if (EngineClient* c = l.runner.engine().client()) c->suspending();
+  return kOk;
+}
+
 Result cmdDump(Line& l) {
   std::ofstream f(l.arg[0]);
   if (!f) return "dump: cannot write " + l.arg[0];
@@ -450,6 +456,7 @@ constexpr Command kCommands[] = {
   {"key",         1, 2, false, "expects a key name and an optional press or release", cmdKey},
   {"answer",      1, 1, false, "", cmdAnswer},
   {"droptargets", 0, 0, false, "", cmdDropTargets},
+  {"suspend",     0, 0, false, "", cmdSuspend},
   {"dump",        1, 1, false, "", cmdDump},
   {"png",         1, 1, false, "", cmdPng},
   {"scene",       2, 2, false, kSceneUsage, cmdScene},

@@ -65,6 +65,9 @@ class EngineClient {
   virtual std::string overlayStats() { return {}; }
   /// The current scene is about to end (a scene change or a restart): every entity still exists.
   virtual void sceneEnding() {}
+  /// The system is sending the application to the background (the home key of a phone) or
+  /// ending it: it may never run again. Called between frames, before the next frame runs.
+  virtual void suspending() {}
 };
 
 struct EngineConfig {

@@ -101,6 +101,12 @@ bool Host::pumpEvents() {
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {
       case SDL_QUIT: keepRunning = false; break;
+      // A phone's home key, or the system ending the application: the game keeps its work now,
+      // as the next poll may block until the application returns (or never return).
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_TERMINATING:
+        if (EngineClient* c = engine_->client()) c->suspending();
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (ev.button.which != SDL_TOUCH_MOUSEID) {
           Vec2 p = logical(float(ev.button.x), float(ev.button.y));

@@ -177,12 +177,20 @@ TEST_F(Scenes, EveryWayOutOfTheSandboxLeavesAnAutosave) {
   EXPECT_EQ(elementsIn(autosave()), 2);
   EXPECT_FALSE(fs::exists(lastSession()));  // "Last session" lasts until the next autosave
 
-  // ... home ...
+  // ... the system sending the game to the background (a phone's home key), while running too ...
   run("click gui_general_bStartSandbox\nframes 2");
   answerByHand("No");
   placeSource(300, 900);
-  holdClass("gui_general_bHome");
+  // The sandbox's own home button (pressed on the way to the source) opens the root panel and
+  // is no way out: "Last session" stays.
+  EXPECT_FALSE(fs::exists(autosave()));
+  EXPECT_TRUE(fs::exists(lastSession()));
+  startStop();
+  run("frames 20\nsuspend");
   EXPECT_EQ(elementsIn(autosave()), 1);
+  EXPECT_FALSE(fs::exists(lastSession()));
+  startStop();
+  run("answer no\nframes 1");
 
   // ... and a restart, after which the work waits as "Last session" and nothing is asked.
   placeSource(500, 900);
