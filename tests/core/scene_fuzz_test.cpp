@@ -1,22 +1,22 @@
 // Seeded mutations of real saved scenes: whatever a file holds, loading it never crashes, hangs or
 // allocates without bound, a refusal always says why, and what the game takes from a file is
 // sound: it runs, and it saves to a file that loads whole. 500 inputs in the quick run; the
-// long run (ctest -C long -L long) sets TESSALY_SCENE_FUZZ_INPUTS to 10000.
+// long run (ctest --preset long) takes 10,000.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 
 #include "core/SceneSupport.h"
+#include "support/Fuzz.h"
 
 namespace tess::test {
 namespace {
 
-int inputCount() {
-  const char* v = std::getenv("TESSALY_SCENE_FUZZ_INPUTS");
-  const int n = v ? std::atoi(v) : 0;
-  return n > 0 ? n : 500;
-}
+/// One input: the text of a file, and the seed it was made from.
+struct SceneInput {
+  uint64_t seed = 0;
+  std::string text;
+};
 
 /// Pieces a mutation splices in: structure, numbers at and past every limit, names of classes
 /// that are and are not elements.
@@ -139,21 +139,22 @@ TEST_F(SceneFuzz, MutatedScenesAreRefusedWithAReasonOrLoadSoundly) {
     if (entry.path().extension() == ".json") corpus.push_back(readText(entry.path().string()));
   ASSERT_FALSE(corpus.empty());
 
-  std::mt19937_64 rng(20240521);
-  const int n = inputCount();
   int refused = 0, partial = 0, whole = 0;
-  for (int i = 0; i < n; ++i) {
-    const std::string input = i % 2 == 0 ? mutate(corpus, rng) : mutateTree(corpus, rng);
-    const SceneLoadResult r = load(input);
+  auto make = [&](uint64_t seed) {
+    std::mt19937_64 rng(seed);
+    return SceneInput{seed, seed % 2 == 0 ? mutate(corpus, rng) : mutateTree(corpus, rng)};
+  };
+  const FuzzFigures f = fuzz("scene", 20240521, 500, make, [&](const SceneInput& in) {
+    const SceneLoadResult r = load(in.text);
     if (!r.loaded) {
       ++refused;
-      ASSERT_FALSE(r.refused.empty()) << "input " << i;
-      continue;
+      ASSERT_FALSE(r.refused.empty());
+      return;
     }
     (r.problems.empty() ? whole : partial)++;
     // What was taken runs: stopped always, and now and then for a few frames of a run.
     run("frames 1");
-    if (i % 8 == 0) {
+    if (in.seed % 8 == 0) {
       startStop();
       run("frames 3");
       startStop();
@@ -161,9 +162,11 @@ TEST_F(SceneFuzz, MutatedScenesAreRefusedWithAReasonOrLoadSoundly) {
     }
     // ... and is sound: it saves to a file that loads whole.
     const SceneLoadResult again = load(save());
-    ASSERT_TRUE(again.loaded && again.problems.empty()) << "input " << i << ": " << again.message() << "\n" << input;
-  }
-  // The mutations reach every way a file can end.
+    ASSERT_TRUE(again.loaded && again.problems.empty()) << again.message() << "\n" << in.text;
+  });
+  std::printf("fuzz scene: %d refused, %d loaded without some parts, %d loaded whole\n", refused, partial, whole);
+  // The mutations reach every way a file can end (a run of one input replays a failure alone).
+  if (f.inputs < 100) return;
   EXPECT_GT(refused, 0);
   EXPECT_GT(partial, 0);
   EXPECT_GT(whole, 0);
