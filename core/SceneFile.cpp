@@ -1,15 +1,12 @@
 #include "core/SceneFile.h"
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <system_error>
 
 #include "core/Element.h"
 #include "core/Physics.h"
 #include "core/SandboxController.h"
 #include "core/Undo.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace tess {
@@ -322,57 +319,18 @@ bool scene_textHasContent(std::string_view text) {
 // --- files ------------------------------------------------------------------------------------
 
 std::optional<std::string> scene_readFile(const std::string& path, std::string& why) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    why = "the file cannot be read";
-    return std::nullopt;
+  std::string text, reason;
+  switch (file_readSmall(path, kSceneMaxBytes, text, reason)) {
+    case SmallFileRead::Read: return text;
+    case SmallFileRead::Missing: why = "the file cannot be read (there is none)"; break;
+    case SmallFileRead::TooLarge: why = "the file is larger than 8 MB"; break;
+    case SmallFileRead::Refused: why = "the file cannot be read (" + reason + ")"; break;
   }
-  if (size > kSceneMaxBytes) {
-    why = "the file is larger than 8 MB";
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = "the file cannot be read";
-    return std::nullopt;
-  }
-  // Never more than the limit, even for a file that grows while it is read.
-  std::string text(size_t(size), '\0');
-  in.read(text.data(), std::streamsize(text.size()));
-  text.resize(size_t(in.gcount()));
-  if (in.peek() != std::char_traits<char>::eof()) {
-    why = "the file is larger than 8 MB";
-    return std::nullopt;
-  }
-  return text;
+  return std::nullopt;
 }
 
 bool scene_writeFile(const std::string& path, const std::string& text, std::string& why) {
-  const std::string temp = path + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      why = "cannot write " + temp;
-      return false;
-    }
-    out.write(text.data(), std::streamsize(text.size()));
-    out.flush();
-    if (!out) {
-      why = "cannot write " + temp;
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    why = "cannot replace " + path + ": " + ec.message();
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return file_replace(path, text, why);
 }
 
 SceneLoadResult scene_loadFile(World& world, const std::string& path) {

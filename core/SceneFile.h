@@ -73,10 +73,11 @@ std::string scene_save(World& world);
 /// stacks, and leaves the world stopped. A refused text changes nothing.
 SceneLoadResult scene_load(World& world, std::string_view text);
 
-/// Reads a file of at most kSceneMaxBytes; nothing, with the reason, when it cannot.
+/// Reads a regular file of at most kSceneMaxBytes (a pipe or a device dropped onto the window
+/// is refused unread); nothing, with the reason, when it cannot.
 std::optional<std::string> scene_readFile(const std::string& path, std::string& why);
-/// Writes a file through a temporary beside it and a rename, so that a crash mid-write leaves
-/// the old file whole; false with the reason on failure.
+/// Writes a file through a temporary beside it, flushed to the disk, and a rename, so that a
+/// crash or a full disk mid-write leaves the old file whole; false with the reason on failure.
 bool scene_writeFile(const std::string& path, const std::string& text, std::string& why);
 /// scene_readFile, then scene_load (a file that cannot be read is refused).
 SceneLoadResult scene_loadFile(World& world, const std::string& path);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "core/SceneFile.h"
@@ -14,6 +15,7 @@
 #include "shell/SceneKeeper.h"
 #include "shell/SceneStore.h"
 #include "shell/ScenesPanel.h"
+#include "support/DiskFull.h"
 #include "support/HandsFixture.h"
 
 namespace tess::test {
@@ -115,6 +117,32 @@ TEST_F(Scenes, APanelWalkSavesListsReplacesLoadsAndDeletesByHand) {
   EXPECT_TRUE(panel().scenes.empty());
   EXPECT_EQ(must(panel().findWidget<gui_layer_scenes_bLoad>()).isActive, 0);
   EXPECT_EQ(must(panel().findWidget<gui_layer_scenes_bDelete>()).isActive, 0);
+}
+
+TEST_F(Scenes, ASaveOnAFullDiskKeepsTheOldFileWholeAndSaysWhy) {
+  auto text = [](const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  placeSource(300, 900);
+  openScenes();
+  saveByHand("my pond");
+  const std::string file = scenes_fileOf(engine(), "my pond");
+  const std::string before = text(file);
+  ASSERT_FALSE(before.empty());
+  placeSource(600, 900);
+  openScenes();
+  saveByHand("my pond");
+  ASSERT_EQ(topDialog(), "Replace scene my pond?");
+  {
+    DiskFullAfter full(64);
+    answerByHand("Yes");
+  }
+  EXPECT_NE(topDialog().find("Scene not saved: "), std::string::npos) << topDialog();
+  EXPECT_EQ(text(file), before);
+  // Nothing of the try is left beside it.
+  for (const auto& entry : fs::directory_iterator(folder()))
+    EXPECT_TRUE(entry.path().extension() == ".json" || entry.path().extension() == ".png") << entry.path();
 }
 
 TEST_F(Scenes, ATypedNameNeverLeavesTheScenesFolder) {
