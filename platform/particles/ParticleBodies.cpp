@@ -98,18 +98,9 @@ void ParticleBodies::gather(b2World& world, const ParticleGrid& grid, float marg
   world.QueryAABB(&q, box);
 }
 
-void ParticleBodies::findContacts(const ParticleTeam& team, const ParticleStore& p,
-                                  const ParticleGrid& grid, const BodyStep& s, float* density) {
+void ParticleBodies::findContacts(const ParticleStore& p, const ParticleGrid& grid,
+                                  const BodyStep& s, int32_t b, float* density) {
   if (children_.empty()) return;
-  team.run(bandCount_, [&](int32_t b) { findBand(p, grid, s, b, density); });
-  int32_t n = 0;
-  for (int32_t b = 0; b < bandCount_; ++b)
-    n += int32_t(bands_[size_t(b)].contacts.size() + bands_[size_t(b)].dynamicContacts.size());
-  contactCount_ = n;
-}
-
-void ParticleBodies::findBand(const ParticleStore& p, const ParticleGrid& grid, const BodyStep& s,
-                              int32_t b, float* density) {
   Band& band = bands_[size_t(b)];
   const GridBand& gb = grid.band(b);
   const float reach = 0.5f * s.diameter;
@@ -146,14 +137,21 @@ void ParticleBodies::findBand(const ParticleStore& p, const ParticleGrid& grid, 
   }
 }
 
-void ParticleBodies::applyPressure(const ParticleTeam& team, ParticleStore& p, const BodyStep& s,
-                                   const float* pressure, const PairPush& push, uint8_t* support) {
+void ParticleBodies::pressStatic(ParticleStore& p, const BodyStep& s, const float* pressure,
+                                 const PairPush& push, uint8_t* support, int32_t b) {
   if (children_.empty()) return;
-  team.run(bandCount_, [&](int32_t b) {
-    pressBand(p, s, pressure, push, support, bands_[size_t(b)].contacts, false);
-  });
-  for (int32_t b = 0; b < bandCount_; ++b)
+  pressBand(p, s, pressure, push, support, bands_[size_t(b)].contacts, false);
+}
+
+void ParticleBodies::pressDynamic(ParticleStore& p, const BodyStep& s, const float* pressure,
+                                  const PairPush& push, uint8_t* support) {
+  if (children_.empty()) return;
+  int32_t n = 0;
+  for (int32_t b = 0; b < bandCount_; ++b) {
     pressBand(p, s, pressure, push, support, bands_[size_t(b)].dynamicContacts, true);
+    n += int32_t(bands_[size_t(b)].contacts.size() + bands_[size_t(b)].dynamicContacts.size());
+  }
+  contactCount_ = n;
 }
 
 void ParticleBodies::pressBand(ParticleStore& p, const BodyStep& s, const float* pressure,

@@ -52,15 +52,20 @@ class ParticleBodies {
  public:
   /// Collects the fixture children near the particles from the world's broad phase.
   void gather(b2World& world, const ParticleGrid& grid, float margin);
-  /// Finds the particles within a radius of the gathered fixtures and adds the walls' weight
-  /// to their weight sums: a wall counts as the particle's mirror image.
-  void findContacts(const ParticleTeam& team, const ParticleStore& p, const ParticleGrid& grid,
-                    const BodyStep& s, float* density);
-  /// Pushes the contact particles off the walls as a pair with their mirror image would be,
-  /// and the bodies back with the opposite impulse.
-  /// Particles pushed up off a floor (against gravity) are marked in `support`.
-  void applyPressure(const ParticleTeam& team, ParticleStore& p, const BodyStep& s,
-                     const float* pressure, const PairPush& push, uint8_t* support);
+  /// Finds the particles of band b within a radius of the gathered fixtures and adds the
+  /// walls' weight to their weight sums: a wall counts as the particle's mirror image. Bands
+  /// may run side by side.
+  void findContacts(const ParticleStore& p, const ParticleGrid& grid, const BodyStep& s,
+                    int32_t b, float* density);
+  /// Pushes band b's particles in contact with fixed and moving (not dynamic) fixtures off the
+  /// walls as a pair with their mirror image would be; bands may run side by side. Particles
+  /// pushed up off a floor (against gravity) are marked in `support`.
+  void pressStatic(ParticleStore& p, const BodyStep& s, const float* pressure,
+                   const PairPush& push, uint8_t* support, int32_t b);
+  /// Then the same for the contacts with dynamic bodies, in band order, and the bodies back
+  /// with the opposite impulse; counts the contacts.
+  void pressDynamic(ParticleStore& p, const BodyStep& s, const float* pressure,
+                    const PairPush& push, uint8_t* support);
   /// Number of particle-fixture contacts found this step.
   int32_t contactCount() const { return contactCount_; }
   /// Keeps particles out of the gathered fixtures and exchanges impulses with dynamic bodies.
@@ -103,8 +108,6 @@ class ParticleBodies {
   };
   class Query;
 
-  void findBand(const ParticleStore& p, const ParticleGrid& grid, const BodyStep& s, int32_t b,
-                float* density);
   void pressBand(ParticleStore& p, const BodyStep& s, const float* pressure, const PairPush& push,
                  uint8_t* support, const std::vector<Contact>& contacts, bool dynamic);
   void settleHit(ParticleStore& p, const BodyStep& s, const Contact& hit);

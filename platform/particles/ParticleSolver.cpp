@@ -251,37 +251,22 @@ constexpr auto makeTable(std::integer_sequence<uint32_t, Ms...>) {
 
 }  // namespace
 
-void ParticleSolver::pressurize(const ParticleTeam& team, const ParticleStore& p,
-                                ParticlePairs& pairs, const SolverStep& s, const ParticleTuning& t) {
+void ParticleSolver::prepare(const ParticleStore& p, const SolverStep& s, const ParticleTuning& t) {
   const int32_t n = p.size();
   if (pressure_.size() < size_t(n)) pressure_.resize(size_t(n));
   if (support_.size() < size_t(n)) support_.resize(size_t(n));
   if (s.anyYoung && mature_.size() < size_t(n)) mature_.resize(size_t(n));
   const float halfVel = 0.5f * s.diameter / s.dt;
-
   // Pressure of each particle from its crowding, in half-velocity units. Below the rest
   // density a liquid keeps a slightly negative pressure (cohesion, strong for tensile
   // particles). Grains have none: they rest on their contacts and friction, which is what
   // lets a heap keep its slope (a pressure would push a heap flat like water).
-  const float* rho = pairs.density().data();
-  const uint32_t* fl = p.flags.data();
-  float* P = pressure_.data();
-  const float r0 = t.restDensity, pmax = t.maxPressure;
-  const float coh = -t.cohesion, liquid = -t.liquidCohesion;
-  const float k = t.pressure * halfVel;
-  uint8_t* support = support_.data();
-  float* mature = mature_.data();
-  const uint8_t* age = p.age.data();
-  const bool young = s.anyYoung;
-  team.runChunks(n, [=](int32_t, int32_t i0, int32_t i1) {
-    pressureRange(fl, rho, P, k, r0, coh, liquid, pmax, i0, i1);
-    std::fill(support + i0, support + i1, uint8_t(0));
-    if (young) {
-      // How far each particle has come from a newcomer (0) to an ordinary particle (1).
-      constexpr float inv = 1.0f / float(ParticleStore::kMatureAge);
-      for (int32_t i = i0; i < i1; ++i) mature[i] = float(age[i]) * inv;
-    }
-  });
+  rest_ = t.restDensity;
+  maxPressure_ = t.maxPressure;
+  cohesion_ = -t.cohesion;
+  liquidCohesion_ = -t.liquidCohesion;
+  k_ = t.pressure * halfVel;
+  young_ = s.anyYoung;
   push_.plateau = t.pressurePlateau;
   push_.repulse = t.repulsion * halfVel;
   push_.maxPush = t.maxPush * halfVel;
@@ -290,8 +275,21 @@ void ParticleSolver::pressurize(const ParticleTeam& team, const ParticleStore& p
   push_.bulk = 0.5f * t.bulkDamping * damping;
 }
 
+void ParticleSolver::pressurize(const ParticleStore& p, const float* rho, uint32_t i0, uint32_t i1) {
+  pressureRange(p.flags.data(), rho, pressure_.data(), k_, rest_, cohesion_, liquidCohesion_,
+                maxPressure_, int32_t(i0), int32_t(i1));
+  std::fill(support_.begin() + i0, support_.begin() + i1, uint8_t(0));
+  if (young_) {
+    // How far each particle has come from a newcomer (0) to an ordinary particle (1).
+    constexpr float inv = 1.0f / float(ParticleStore::kMatureAge);
+    const uint8_t* age = p.age.data();
+    float* mature = mature_.data();
+    for (uint32_t i = i0; i < i1; ++i) mature[i] = float(age[i]) * inv;
+  }
+}
+
 void ParticleSolver::relax(const ParticleTeam& team, ParticleStore& p, const ParticlePairs& pairs,
-                           const SolverStep& s, const ParticleTuning& t) {
+                           const SolverStep& s, const ParticleTuning& t, BandHook done) {
   const float halfVel = 0.5f * s.diameter / s.dt;
   Constants c{};
   c.push = push_;
@@ -342,9 +340,13 @@ void ParticleSolver::relax(const ParticleTeam& team, ParticleStore& p, const Par
   }
   static constexpr auto table = makeTable(std::make_integer_sequence<uint32_t, 128>{});
   const PassFn pass = table[mode];
-  forBandsApart(team, pairs.bandCount(), [&](int32_t b) {
+  const auto band = [&](int32_t b) {
     pass(p, pairs.band(b), pressure_.data(), mature_.data(), support_.data(), c);
-  });
+  };
+  if (done.call != nullptr)
+    forBandsApart(team, pairs.bandCount(), band, done);
+  else
+    forBandsApart(team, pairs.bandCount(), band);
 }
 
 }  // namespace tess

@@ -121,12 +121,16 @@ struct PairPush {
 /// Pressure and kinds over the pair list.
 class ParticleSolver {
  public:
-  /// Turns the weight sums into pressures and clears the support marks.
-  void pressurize(const ParticleTeam& team, const ParticleStore& p, ParticlePairs& pairs,
-                  const SolverStep& step, const ParticleTuning& t);
-  /// Applies every pair impulse to the velocities, band by band (see ParticleGrid.h).
+  /// Makes room for n particles and sets the step's constants.
+  void prepare(const ParticleStore& p, const SolverStep& step, const ParticleTuning& t);
+  /// Turns the weight sums of particles [i0, i1) into pressures and clears their support
+  /// marks (after prepare(); ranges may run side by side).
+  void pressurize(const ParticleStore& p, const float* density, uint32_t i0, uint32_t i1);
+  /// Applies every pair impulse to the velocities, band by band (see ParticleGrid.h). For
+  /// liquids, `done` (when set) is called for each band as soon as its particles are final
+  /// (see forBandsApart()); grains leave it to the caller.
   void relax(const ParticleTeam& team, ParticleStore& p, const ParticlePairs& pairs,
-             const SolverStep& step, const ParticleTuning& t);
+             const SolverStep& step, const ParticleTuning& t, BandHook done = {});
 
   /// Pressure of each particle in the last solve, in the velocity units of PairPush.
   const std::vector<float>& pressure() const { return pressure_; }
@@ -141,6 +145,10 @@ class ParticleSolver {
   std::vector<float> mature_;
   std::vector<uint8_t> support_;
   PairPush push_;
+  // Pressure per unit of crowding, rest crowding, least pressures (tensile and other liquids)
+  // and the largest, in half-velocity units; whether newcomers take part.
+  float k_ = 0, rest_ = 0, cohesion_ = 0, liquidCohesion_ = 0, maxPressure_ = 0;
+  bool young_ = false;
 };
 
 }  // namespace tess

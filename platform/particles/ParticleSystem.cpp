@@ -354,12 +354,6 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   const float g = std::sqrt(gravity.x * gravity.x + gravity.y * gravity.y);
   bs.gravityX = g > 0.0f ? gravity.x / g : 0.0f;
   bs.gravityY = g > 0.0f ? gravity.y / g : 0.0f;
-  if (world != nullptr) {
-    bodies_.gather(*world, grid_, bs.margin);
-    bodies_.findContacts(team_, store_, grid_, bs, pairs_.density().data());
-  }
-  const auto t3 = Clock::now();
-
   SolverStep ss;
   ss.dt = dt;
   ss.diameter = d;
@@ -371,16 +365,24 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   ss.salt = stepCount_++;
   ss.gravityX = bs.gravityX;
   ss.gravityY = bs.gravityY;
-  solver_.pressurize(team_, store_, pairs_, ss, tuning_);
+  solver_.prepare(store_, ss, tuning_);
+  if (world != nullptr) bodies_.gather(*world, grid_, bs.margin);
+  const auto t3 = Clock::now();
+  // Band by band: the walls' weight, the pressures, and the push of the fixed walls, all on
+  // the band's own particles (so that what rests on a wall is known before the pairs pass);
+  // then the dynamic bodies' contacts one after another.
+  {
+    float* rho = pairs_.density().data();
+    team_.run(grid_.bandCount(), [&](int32_t b) {
+      const GridBand& band = grid_.band(b);
+      bodies_.findContacts(store_, grid_, bs, b, rho);
+      solver_.pressurize(store_, rho, band.first, band.end);
+      bodies_.pressStatic(store_, bs, solver_.pressure().data(), solver_.push(), solver_.support().data(), b);
+    });
+    bodies_.pressDynamic(store_, bs, solver_.pressure().data(), solver_.push(), solver_.support().data());
+  }
   const auto t4 = Clock::now();
-  // The walls push first, so that what rests on them is known before the pairs pass.
-  if (world != nullptr)
-    bodies_.applyPressure(team_, store_, bs, solver_.pressure().data(), solver_.push(),
-                          solver_.support().data());
-  const auto t5 = Clock::now();
-  solver_.relax(team_, store_, pairs_, ss, tuning_);
-  const auto t6 = Clock::now();
-
+  const auto t5 = t4;
   // Move with the final velocities (the grid kept the start of the step for the sweeps).
   float* x = store_.x.data();
   float* y = store_.y.data();
@@ -397,19 +399,35 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   };
   const bool collide = world != nullptr && bodies_.childCount() > 0;
   bounds_ = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+  auto t6 = Clock::now();
   if ((any & particle_flags::kPowder) == 0) {
-    // No grains: one pass a band moves its particles, keeps them out of the fixtures and
-    // takes their bounds (a band touches only its own particles).
-    const int32_t nb = grid_.bandCount();
-    team_.run(nb, [&](int32_t b) {
-      const GridBand& band = grid_.band(b);
-      move(band.first, band.end);
-      if (collide) bodies_.collideBand(store_, grid_, bs, b);
-      bounds(band.first, band.end, bandBounds_[size_t(b)]);
-    });
+    // No grains: as soon as the pairs pass is done with a band, the band's particles move,
+    // are kept out of the fixtures and give their bounds (a band touches only its own
+    // particles), while they are still in cache.
+    struct Finish {
+      ParticleSystem* self;
+      const decltype(move)* moveBand;
+      const decltype(bounds)* boundsOf;
+      const BodyStep* bs;
+      bool collide;
+    } finish{this, &move, &bounds, &bs, collide};
+    BandHook hook;
+    hook.ctx = &finish;
+    hook.call = [](void* ctx, int32_t b) {
+      const Finish& f = *static_cast<const Finish*>(ctx);
+      ParticleSystem& s = *f.self;
+      const GridBand& band = s.grid_.band(b);
+      (*f.moveBand)(band.first, band.end);
+      if (f.collide) s.bodies_.collideBand(s.store_, s.grid_, *f.bs, b);
+      (*f.boundsOf)(band.first, band.end, s.bandBounds_[size_t(b)]);
+    };
+    solver_.relax(team_, store_, pairs_, ss, tuning_, hook);
+    t6 = Clock::now();
     if (collide) bodies_.settleHits(store_, bs);
-    for (int32_t b = 0; b < nb; ++b) widen(bandBounds_[size_t(b)]);
+    for (int32_t b = 0; b < grid_.bandCount(); ++b) widen(bandBounds_[size_t(b)]);
   } else {
+    solver_.relax(team_, store_, pairs_, ss, tuning_);
+    t6 = Clock::now();
     team_.runChunks(n, [=](int32_t, int32_t i0, int32_t i1) { move(uint32_t(i0), uint32_t(i1)); });
     // Grains that the move brought closer than their size are pushed apart, before the
     // fixtures have the last word.
@@ -444,7 +462,8 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   pr.pairs = ms(t1, t2);
   pr.solve = ms(t3, t4) + ms(t5, t6);
   pr.bodies = ms(t2, t3) + ms(t4, t5) + ms(t7, t8);
-  // The move and the fixture sweeps after it run as one pass.
+  // The move and the fixture sweeps after it run as one pass (for liquids, within the pairs
+  // pass: its time is then the pairs pass's).
   pr.integrate = ms(t6, t7);
   pr.step = ms(t0, t8);
 }

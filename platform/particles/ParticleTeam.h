@@ -69,4 +69,29 @@ void forBandsApart(const ParticleTeam& team, int32_t count, F&& f) {
   team.run(count / 2, [&](int32_t k) { f(2 * k + 1); });
 }
 
+/// What to do with a band once a pass over the bands is done with it.
+struct BandHook {
+  void (*call)(void* ctx, int32_t band) = nullptr;
+  void* ctx = nullptr;
+};
+
+/// forBandsApart(), and then done(b) for every band as soon as the pass is over for it, in the
+/// same two rounds: band b's particles are final once band b and the band above it have run
+/// (a band reaches into the first row of the band below), so done(0) follows band 0, and each
+/// odd band is followed by done() of itself and of the band below it. No done() runs beside a
+/// band that touches its particles.
+template <class F>
+void forBandsApart(const ParticleTeam& team, int32_t count, F&& f, BandHook done) {
+  team.run((count + 1) / 2, [&](int32_t k) {
+    f(2 * k);
+    if (k == 0) done.call(done.ctx, 0);
+  });
+  team.run(count / 2, [&](int32_t k) {
+    const int32_t b = 2 * k + 1;
+    f(b);
+    done.call(done.ctx, b);
+    if (b + 1 < count) done.call(done.ctx, b + 1);
+  });
+}
+
 }  // namespace tess

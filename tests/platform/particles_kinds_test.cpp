@@ -265,6 +265,5 @@ TEST(ParticleKinds, NoKindBitsPackAPouredStreamDenserThanWaterOrCostMore) {
     const Pour p = pour(flags);
     EXPECT_LT(p.mostPairs, 1.5f * water.mostPairs) << "kind flags " << flags;
     EXPECT_LT(p.work / water.work, 1.5) << "kind flags " << flags;
-    std::printf("flags %u pairs %.2f work %.3f\n", flags, p.mostPairs, p.work / water.work);
   }
 }
