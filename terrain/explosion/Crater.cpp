@@ -70,13 +70,18 @@ PointList orderCrossings(const PointList& crossings, const PointList& outline, d
 
 /// Walks the clipped outline from point 1 on, starting a piece at each point not yet taken;
 /// reaching a crossing, the piece follows its arc to the paired crossing and goes on from there.
-/// The walk ends once every point is taken, or after 2.6 passes a point.
+/// The walk ends once every point is taken, or after 2.6 passes a point. A walk that comes to a
+/// point it has taken before (other than the crossing it jumps to from itself, where two
+/// crossings share a degree) has lost its way: the pairs do not bound the terrain's arcs, and
+/// what it traced would go round the same arcs again and again, a piece lying over itself.
+/// `lost` says so.
 std::vector<Path> tracePieces(const PointList& clipped, const PointList& crossings, const PointList& outline,
-                              double cx, double cy, double r) {
+                              double cx, double cy, double r, bool& lost) {
   const int count = pointList_count(clipped);
   std::vector<char> visited(static_cast<size_t>(count), 0);
   std::vector<Path> pieces;
-  int start = -1, n = 0, skip = 0, taken = 0, passes = 0;
+  int start = -1, n = 0, skip = 0, taken = 0, passes = 0, last = -1;
+  lost = false;
   while (true) {
     if (start < 0 && n > 0 && !visited[size_t(n)]) {
       pieces.emplace_back();
@@ -85,7 +90,12 @@ std::vector<Path> tracePieces(const PointList& clipped, const PointList& crossin
     n = n + 1 >= count ? 0 : n + 1;
     if (start >= 0) {
       Path& piece = pieces.back();
+      if (visited[size_t(n)] && n != last) {
+        lost = true;
+        break;
+      }
       visited[size_t(n)] = 1;
+      last = n;
       ++taken;
       const PathPoint p = pointAt(clipped, n);
       piece.append(p.x, p.y);
@@ -172,7 +182,13 @@ CraterResult crater_cut(const PointList& outline, double cx, double cy, double r
 
   if (polygon_is_clockwise(clipped)) pointList_reverse(clipped);
   const PointList ordered = orderCrossings(crossings, outline, cx, cy, r);
-  result.pieces = tracePieces(clipped, ordered, outline, cx, cy, r);
+  bool lost = false;
+  result.pieces = tracePieces(clipped, ordered, outline, cx, cy, r, lost);
+  if (lost) {
+    // An outline the tracing cannot handle is left as it is, like one the clipping cannot.
+    result.pieces.clear();
+    return result;
+  }
   result.kind = CraterResult::Kind::Pieces;
   return result;
 }

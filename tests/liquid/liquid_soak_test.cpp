@@ -5,7 +5,8 @@
 // highest, everything set up by hand (held presses, dragged knobs, a pan with the arrow keys),
 // then run. While it runs no number goes bad, the count never passes the limit, no particle sits
 // inside a static polygon, none gets into the cup through its lid (while no blast has erased a
-// line of it) or below the basin's floor, and the dump's liquid box stays inside the world.
+// line of it or reached into the cup, where a bomb's ball of liquid may land) or below the
+// basin's floor, and the dump's liquid box stays inside the world.
 //
 // The default run is a short one (6,000 particles, 16 items, 600 steps); TESSALY_SOAK=long makes
 // it 16,000 particles, 100 items and 10,000 steps, TESSALY_SOAK_SCALE shortens the steps.
@@ -26,6 +27,7 @@
 #include "support/Dice.h"
 #include "support/Monkey.h"
 #include "terrain/edge/EdgeShape.h"
+#include "terrain/explosion/Explosion.h"
 
 namespace tess::test {
 namespace {
@@ -271,13 +273,16 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
   ASSERT_GT(liveBombs(), 0);
   startStopByHand();
   ASSERT_EQ(st().simulationIsRunning, 1);
-  // The cup's lid is line terrain, which a blast erases near its centre: the cup is watched for
-  // as long as every line of its lid stands.
+  // The cup's lid is line terrain, which a blast erases near its centre, and a bomb's ball of
+  // liquid fills the blast's circle: the cup is watched for as long as every line of its lid
+  // stands and no blast has reached into it. (A blast lives longer than a check's steps, so
+  // every blast is seen.)
   const logic_edgeShape* lines = edgeShape(world());
   ASSERT_NE(lines, nullptr);
   const size_t lid = lines->edge_insts.size();
   ASSERT_GT(lid, 0u);
   int lidSteps = 0, blasts = 0, mostBombs = 0;
+  bool cupWatched = true;
   const ClassId blastClass = runner->engine().registry().find("misc_explosion");
   int most = 0, worstInside = 0, checks = 0;
   float worstDepth = 0;
@@ -292,6 +297,13 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
     }
     ++checks;
     blasts += int(world().countOf(blastClass) > 0);
+    world().forEachOf(blastClass, false, [&](Entity& e) {
+      const double r = static_cast<misc_explosion&>(e).expRad;
+      const double dx = std::max({double(kCupLeft + kCupWall) - e.x, 0.0, e.x - double(kCupRight - kCupWall)});
+      const double dy = std::max({double(kCupTop) - e.y, 0.0, e.y - double(kCupBottom - kCupWall)});
+      if (dx * dx + dy * dy < r * r) cupWatched = false;
+    });
+    if (lines->edge_insts.size() != lid) cupWatched = false;
     mostBombs = std::max(mostBombs, liveBombs());
     if (auto f = checkGame(*runner)) FAIL() << "step " << step << ": " << f->kind << " " << f->detail;
     const int n = liquid().count();
@@ -303,7 +315,7 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
     worstDepth = std::max(worstDepth, deepest);
     int below = 0;
     const int cup = through(below);
-    if (lines->edge_insts.size() == lid) {
+    if (cupWatched) {
       lidSteps = step + size.checkEvery;
       ASSERT_EQ(cup, 0) << "step " << step << ": particles got into the cup through its lid";
     }
@@ -334,7 +346,7 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
   RecordProperty("most_particles", most);
   std::printf("liquid soak: %d steps, %d checks, at most %d particles of %d, %d items and %d bombs thrown in; %d checks "
               "during an explosion, at most %d bombs at once; at most %d particles in static terrain at once, the "
-              "deepest %.0f px in; the cup's lid stood for %d steps\n",
+              "deepest %.0f px in; the cup was watched for %d steps\n",
               size.steps, checks, most, size.limit, items(), bombs, blasts, mostBombs, worstInside, double(worstDepth),
               lidSteps);
 }

@@ -319,7 +319,9 @@ struct Target {
   Vec2 half;        ///< half its size on the display
   float trackFrom = 0, trackTo = 0;  ///< a knob's track, display x
   double weight = 1;
-  bool untuned = false;  ///< a knob of a panel whose sliders the monkey has not moved yet
+  /// A knob of a panel whose sliders the monkey has not moved yet, or a cell of a grid none of
+  /// whose cells it has picked.
+  bool untried = false;
 };
 
 }  // namespace
@@ -424,7 +426,7 @@ struct Monkey::Impl {
           fig.sliderPanels.insert(p->className());
           if (!fig.tunedPanels.count(p->className())) {
             t.weight = 10;  // a panel not tuned yet
-            t.untuned = true;
+            t.untried = true;
           }
         }
         t.trackFrom = a->x;
@@ -442,6 +444,9 @@ struct Monkey::Impl {
           // An open grid asks for a pick: its cells weigh more than the widgets around it.
           out.push_back(Target{Target::Cell, e->className() + "#" + std::to_string(i), *d, halfOnDisplay(cell, *d)});
           out.back().weight = 3;
+          const std::string prefix = e->className() + "#";
+          const auto picked = fig.pressed.lower_bound(prefix);
+          out.back().untried = picked == fig.pressed.end() || picked->compare(0, prefix.size(), prefix) != 0;
         }
         continue;
       } else {
@@ -631,15 +636,16 @@ struct Monkey::Impl {
       const int kind = dice.below(100);
       gui_layer* panel = currentPanel(e.world());
       const bool placing = panel && !panel->spawnObject_Id.empty() && !fig.placed.count(panel->spawnObject_Id);
-      std::vector<Target> knobs;
-      if (kind < 55 && panel) {
-        // A panel whose sliders were never moved may be shown only briefly (a connection's
-        // panel): a hand that sees one often reaches for its knobs first.
+      std::vector<Target> untried;
+      if (panel) {
+        // Sliders never moved and grids never picked from may be shown only briefly (a
+        // connection's panel, a grid that the next tap closes): a hand that sees one reaches
+        // for it first.
         for (Target& t : widgets())
-          if (t.untuned) knobs.push_back(t);
+          if (t.untried) untried.push_back(t);
       }
-      if (!knobs.empty() && dice.below(2) == 0) {
-        pressTarget(*pick(knobs));
+      if (!untried.empty()) {
+        pressTarget(*pick(untried));
         ++fig.gestureKinds["widget"];
       } else if (kind < 40) {
         std::vector<Target> t = widgets();

@@ -3,11 +3,14 @@
 // corner, on a corner, on an edge, anywhere, small and large, with the border through a corner).
 // As geometry, whatever the blast, the cut ends and its answer follows from where the outline's
 // points lie, and every point of a piece is finite, outside the blast and either on the outline
-// (up to the rounding of a crossing) or on the blast's circle. In the game, the terrain element
-// is left, removed, or replaced by sound terrain elements.
+// (up to the rounding of a crossing) or on the blast's circle, and no piece goes round its
+// outline more than once. In the game, the terrain element is left, removed, or replaced by
+// sound terrain elements.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "core/geometry/Polygon.h"
@@ -24,14 +27,18 @@ struct Blast {
   PointList outline;
   double cx = 0, cy = 0, r = 0;
   bool dynamic = false;
+  bool crossing = false;  ///< the outline may cross itself
+  bool rounded = false;   ///< its points are whole pixels, as the crossings are
 };
 
 PathPoint corner(const PointList& p, int i) { return {p[size_t(2 * i)], p[size_t(2 * i + 1)]}; }
 
-/// A random outline about (cx, cy); `crossing` allows walks that cross themselves.
-PointList makeOutline(Random& r, double cx, double cy, bool crossing) {
+/// A random outline about (cx, cy); `crossing` allows walks that cross themselves, and says
+/// whether this one is such a walk.
+PointList makeOutline(Random& r, double cx, double cy, bool& crossing, bool& rounded) {
   PointList p;
   const int kind = int(r.integer(crossing ? 2 : 1));
+  crossing = kind == 2;
   if (kind == 0) {
     // A star of 3 to 200 points, 20 to 1400 across.
     const int m = 3 + int(r.integer(197));
@@ -69,7 +76,8 @@ PointList makeOutline(Random& r, double cx, double cy, bool crossing) {
     }
   }
   // Whole pixels, as the tool takes them, or not.
-  if (r.integer(1))
+  rounded = r.integer(1) == 1;
+  if (rounded)
     for (double& v : p) v = std::round(v);
   if (r.integer(1)) pointList_reverse(p);
   return p;
@@ -97,7 +105,8 @@ Blast makeGeometryBlast(uint64_t seed) {
   Random r;
   r.seed(seed);
   Blast b;
-  b.outline = makeOutline(r, r.range(-2000, 2000), r.range(-2000, 2000), true);
+  b.crossing = true;
+  b.outline = makeOutline(r, r.range(-2000, 2000), r.range(-2000, 2000), b.crossing, b.rounded);
   aim(r, b);
   return b;
 }
@@ -148,6 +157,20 @@ TEST(CraterFuzz, RandomBlastsOverRandomOutlinesEndAndLeavePointsOnTheOutlineOrTh
     }
     // A crossing is the first of ten samples along its edge beyond the border, then rounded.
     const double slack = longest / kCraterIntersectPrecision + 1;
+    // The pieces go round once: an outline point comes in them as often as in the outline (the
+    // crossings, whole pixels, are told apart from the points of an outline that is not).
+    if (!b.rounded) {
+      std::map<std::pair<double, double>, int> left;
+      for (int i = 0; i < m; ++i) ++left[{p[size_t(2 * i)], p[size_t(2 * i + 1)]}];
+      for (const Path& piece : c.pieces)
+        for (int i = 0; i < piece.count(); ++i) {
+          const PathPoint q = piece.points()[size_t(i)];
+          if (i > 0 && q.x == piece.points()[size_t(i - 1)].x && q.y == piece.points()[size_t(i - 1)].y) continue;
+          auto it = left.find({q.x, q.y});
+          if (it == left.end()) continue;
+          ASSERT_GT(it->second--, 0) << "the outline point (" << q.x << ", " << q.y << ") comes again in a piece";
+        }
+    }
     for (const Path& piece : c.pieces) {
       ASSERT_GT(piece.count(), 0);
       for (const PathPoint& q : piece.points()) {
@@ -155,8 +178,9 @@ TEST(CraterFuzz, RandomBlastsOverRandomOutlinesEndAndLeavePointsOnTheOutlineOrTh
         const double d = std::hypot(q.x - b.cx, q.y - b.cy);
         ASSERT_GE(d, b.r - slack - 1e-6) << "(" << q.x << ", " << q.y << ") lies in the blast";
         const bool onCircle = std::fabs(d - b.r) <= 1e-6 * std::max(1.0, b.r);
-        if (!onCircle)
+        if (!onCircle) {
           ASSERT_LE(distanceToOutline(q, p), 0.75) << "(" << q.x << ", " << q.y << ") is neither on the outline nor on the circle";
+        }
       }
     }
   });
@@ -171,7 +195,7 @@ Blast makeGameBlast(uint64_t seed) {
   Random r;
   r.seed(seed);
   Blast b;
-  b.outline = makeOutline(r, r.range(500, 2100), r.range(400, 1000), false);
+  b.outline = makeOutline(r, r.range(500, 2100), r.range(400, 1000), b.crossing, b.rounded);
   b.dynamic = r.integer(2) == 0;
   aim(r, b);
   return b;
