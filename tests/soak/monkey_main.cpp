@@ -152,7 +152,8 @@ nlohmann::json figuresJson(const MonkeyFigures& f) {
   j["gestures"] = f.gestures;
   j["lives"] = f.lives;
   j["worst_frame_ms"] = f.worstFrameMs;
-  j["worst_frame"] = {{"life", f.worstFrameLife}, {"frame", f.worstFrameAt}, {"scene", f.worstFrameScene}};
+  j["worst_frame"] = {{"life", f.worstFrameLife}, {"frame", f.worstFrameAt}, {"scene", f.worstFrameScene},
+                      {"parts", f.worstFrameParts}};
   j["mean_frame_ms"] = f.frames ? f.totalFrameMs / double(f.frames) : 0.0;
   j["frames_over_100ms"] = f.slowFrames;
   j["running_frames"] = f.runningFrames;

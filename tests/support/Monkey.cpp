@@ -147,6 +147,11 @@ void LinePlayer::frame() {
       f.worstFrameAt = e.frameCount();
       f.worstFrameLife = life_;
       f.worstFrameScene = scene;
+      const FrameTimes& t = e.times();
+      char parts[160];
+      std::snprintf(parts, sizeof parts, "input %.1f, logic %.1f, physics %.1f, liquid %.1f, draw %.1f, present %.1f",
+                    t.input, t.logic, t.physics, t.liquid, t.draw, t.present);
+      f.worstFrameParts = parts;
     }
   }
   if (scene == kSceneMainMenu && lastScene_ == kSceneSandbox) {

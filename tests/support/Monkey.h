@@ -40,6 +40,7 @@ struct MonkeyFigures {
   uint64_t worstFrameAt = 0; ///< its frame number in its life
   int worstFrameLife = 0;
   std::string worstFrameScene;
+  std::string worstFrameParts;  ///< where its time went: input, logic, physics, liquid, draw, present (ms)
   double totalFrameMs = 0;   ///< sum of the frames' times (for the mean)
   int slowFrames = 0;        ///< frames over 100 ms outside loading and explosions
   uint64_t runningFrames = 0;  ///< frames of a run of the simulation
