@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "core/geometry/Polygon.h"
@@ -158,20 +161,19 @@ class Candidates {
 // --- the search grid ------------------------------------------------------------------------
 
 // The remaining corners and edges bucketed by position, so that an ear test looks only at what
-// lies near the ear. A corner sits in the cell that holds it, in a list threaded through the
-// corners; an edge is listed, with its end points, in every cell that comes within `pad` of it:
-// the edges of the outline as it was when the grid was built packed cell by cell, the edges
-// clipping has made since in a list per cell. Corners never move; a clipped corner leaves its
-// cell, while the edges it ended are left listed and skipped when met (an edge i → j is current
-// while j still follows i). Built again, coarser, each time the outline has halved, so the cells
-// stay about as many as the corners.
+// lies near the ear. The corners are packed cell by cell with their coordinates; a clipped corner
+// stays in its slot with its x made not-a-number, which every box test turns away. An edge is
+// listed, by an id into the table of edges, in every cell that comes within `pad` of it. Most ear
+// tests need no edges (see the ear tests), so the edges are listed only when a test first asks
+// for them after a build, and the edges clipping has made since are held back until the next
+// such test. Listed edges that clipping has ended stay listed and are skipped when met (an edge
+// i → j is current while j still follows i). Built again, coarser, each time the outline has
+// halved, so the cells stay about as many as the corners.
 class SearchGrid {
  public:
   struct Edge {
     double x0, y0, x1, y1;
     int i, j;
-    int id;    // one per edge listed, whatever the cells it is listed in
-    int next;  // the next later edge of the cell (later edges only)
   };
 
   void build(const Outline& o, int first, double pad) {
@@ -195,104 +197,196 @@ class SearchGrid {
     gx_ = std::clamp(int(w / cell_) + 1, 1, 2048);
     gy_ = std::clamp(int(h / cell_) + 1, 1, 2048);
     const size_t cells = size_t(gx_) * size_t(gy_);
-    cornerHead_.assign(cells, -1);
-    laterHead_.assign(cells, -1);
-    later_.clear();
-    const size_t m = size_t(o.total());
-    if (link_.size() != m) {
-      link_.assign(m, -1);
-      back_.assign(m, -1);
-      cellOf_.assign(m, -1);
-    }
-    // The corners, and the edges counted per cell, then packed.
-    packedStart_.assign(cells + 1, 0);
+    if (slot_.size() != size_t(o.total())) slot_.assign(size_t(o.total()), -1);
+    // The corners counted per cell, then packed.
+    cellOf_.resize(size_t(n));
+    cornerStart_.assign(cells + 1, 0);
     v = first;
     for (int k = 0; k < n; ++k, v = o.next[size_t(v)]) {
       const int c = row(o.Y(v)) * gx_ + column(o.X(v));
-      cellOf_[size_t(v)] = c;
-      back_[size_t(v)] = -1;
-      link_[size_t(v)] = cornerHead_[size_t(c)];
-      if (cornerHead_[size_t(c)] >= 0) back_[size_t(cornerHead_[size_t(c)])] = v;
-      cornerHead_[size_t(c)] = v;
-      const int j = o.next[size_t(v)];
-      cellsNear(o.X(v), o.Y(v), o.X(j), o.Y(j), [&](size_t cell) {
-        ++packedStart_[cell + 1];
-        return false;
-      });
+      cellOf_[size_t(k)] = c;
+      ++cornerStart_[size_t(c) + 1];
     }
-    for (size_t c = 0; c < cells; ++c) packedStart_[c + 1] += packedStart_[c];
-    packed_.resize(size_t(packedStart_[cells]));
-    edges_ = n;
-    seen_.assign(size_t(n) * 2 + 16, 0);
-    query_ = 0;
-    fill_.assign(packedStart_.begin(), packedStart_.end() - 1);
+    for (size_t c = 0; c < cells; ++c) cornerStart_[c + 1] += cornerStart_[c];
+    cornerX_.resize(size_t(n));
+    cornerY_.resize(size_t(n));
+    cornerId_.resize(size_t(n));
+    fill_.assign(cornerStart_.begin(), cornerStart_.end() - 1);
     v = first;
     for (int k = 0; k < n; ++k, v = o.next[size_t(v)]) {
-      const int j = o.next[size_t(v)];
-      const Edge e{o.X(v), o.Y(v), o.X(j), o.Y(j), v, j, k, -1};
-      cellsNear(e.x0, e.y0, e.x1, e.y1, [&](size_t cell) {
-        packed_[size_t(fill_[cell]++)] = e;
-        return false;
-      });
+      const int s = fill_[size_t(cellOf_[size_t(k)])]++;
+      cornerX_[size_t(s)] = o.X(v);
+      cornerY_[size_t(s)] = o.Y(v);
+      cornerId_[size_t(s)] = v;
+      slot_[size_t(v)] = s;
     }
+    listed_ = false;
+    held_.clear();
   }
 
   int builtFor() const { return built_; }
 
-  void removeCorner(int v) {
-    const int c = cellOf_[size_t(v)];
-    if (back_[size_t(v)] >= 0) link_[size_t(back_[size_t(v)])] = link_[size_t(v)];
-    else cornerHead_[size_t(c)] = link_[size_t(v)];
-    if (link_[size_t(v)] >= 0) back_[size_t(link_[size_t(v)])] = back_[size_t(v)];
+  void removeCorner(int v) { cornerX_[size_t(slot_[size_t(v)])] = std::numeric_limits<double>::quiet_NaN(); }
+
+  void addEdge(int i, int j) { held_.push_back({i, j}); }
+
+  const Edge& edge(int id) const { return edge_[size_t(id)]; }
+
+  // Lists the edges for an ear test that asks for them: all current ones after a build, else
+  // those held back.
+  void listEdges(const Outline& o, int first) {
+    if (listed_) {
+      for (const auto& [i, j] : held_) listOne(o, i, j);
+      held_.clear();
+      return;
+    }
+    listed_ = true;
+    held_.clear();
+    const size_t cells = size_t(gx_) * size_t(gy_);
+    const int n = o.size();
+    edge_.clear();
+    edge_.reserve(size_t(n) * 2);
+    int v = first;
+    for (int k = 0; k < n; ++k, v = o.next[size_t(v)]) {
+      const int j = o.next[size_t(v)];
+      edge_.push_back(Edge{o.X(v), o.Y(v), o.X(j), o.Y(j), v, j});
+    }
+    // Counted per cell, then packed.
+    packedStart_.assign(cells + 1, 0);
+    for (const Edge& e : edge_)
+      cellsNear(e.x0, e.y0, e.x1, e.y1, [&](size_t cell) {
+        ++packedStart_[cell + 1];
+        return false;
+      });
+    for (size_t c = 0; c < cells; ++c) packedStart_[c + 1] += packedStart_[c];
+    packed_.resize(size_t(packedStart_[cells]));
+    fill_.assign(packedStart_.begin(), packedStart_.end() - 1);
+    for (int id = 0; id < n; ++id) {
+      const Edge& e = edge_[size_t(id)];
+      cellsNear(e.x0, e.y0, e.x1, e.y1, [&](size_t cell) {
+        packed_[size_t(fill_[cell]++)] = id;
+        return false;
+      });
+    }
+    laterHead_.assign(cells, -1);
+    later_.clear();
+    seen_.assign(size_t(n) * 2 + 16, 0);
+    query_ = 0;
   }
 
-  void addEdge(const Outline& o, int i, int j) {
-    const Edge e{o.X(i), o.Y(i), o.X(j), o.Y(j), i, j, edges_++, -1};
-    if (size_t(edges_) > seen_.size()) seen_.resize(size_t(edges_) * 2, 0);
-    cellsNear(e.x0, e.y0, e.x1, e.y1, [&](size_t c) {
-      later_.push_back(e);
-      later_.back().next = laterHead_[c];
-      laterHead_[c] = int(later_.size() - 1);
+  // Calls f(a, b) once for each two listed edges that share a cell, the first listed first.
+  template <class F>
+  void forEachPairSharingACell(F&& f) {
+    for (int a = 0, n = int(edge_.size()); a < n; ++a) {
+      if (++query_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        query_ = 1;
+      }
+      const Edge& e = edge_[size_t(a)];
+      cellsNear(e.x0, e.y0, e.x1, e.y1, [&](size_t c) {
+        for (int k = packedStart_[c], end = packedStart_[c + 1]; k < end; ++k) {
+          const int b = packed_[size_t(k)];
+          uint32_t& mark = seen_[size_t(b)];
+          if (b > a && mark != query_) {
+            mark = query_;
+            f(a, b);
+          }
+        }
+        return false;
+      });
+    }
+  }
+
+  // Calls f(corner, x, y) for every remaining corner in a cell within pad of the segment; true
+  // as soon as f is.
+  template <class F>
+  bool anyCornerNear(double x0, double y0, double x1, double y1, F&& f) const {
+    return cellsNear(x0, y0, x1, y1, [&](size_t c) {
+      for (int k = cornerStart_[c], end = cornerStart_[c + 1]; k < end; ++k)
+        if (!std::isnan(cornerX_[size_t(k)]) && f(cornerId_[size_t(k)], cornerX_[size_t(k)], cornerY_[size_t(k)]))
+          return true;
       return false;
     });
   }
 
-  // Calls f(corner) for every corner in a cell that meets the box; true as soon as f is.
+  // Calls f(corner, x, y) for every remaining corner in the box that lies in a cell within
+  // `reach` of the triangle p0 p1 p2 (row by row: the stretch of the triangle's sides within the
+  // row, widened by reach); true as soon as f is.
   template <class F>
-  bool anyCorner(double x0, double y0, double x1, double y1, F&& f) const {
-    const int cx0 = column(x0), cx1 = column(x1), cy0 = row(y0), cy1 = row(y1);
-    for (int cy = cy0; cy <= cy1; ++cy)
-      for (int cx = cx0; cx <= cx1; ++cx)
-        for (int v = cornerHead_[size_t(cy) * size_t(gx_) + size_t(cx)]; v >= 0; v = link_[size_t(v)])
-          if (f(v)) return true;
+  bool anyCorner(const double (&px)[3], const double (&py)[3], double x0, double y0, double x1, double y1,
+                 double reach, F&& f) const {
+    const int c0box = column(x0 - reach), c1box = column(x1 + reach);
+    for (int r = row(y0 - reach), r1 = row(y1 + reach); r <= r1; ++r) {
+      const double lo = oy_ + r * cell_ - reach, hi = oy_ + (r + 1) * cell_ + reach;
+      double xl = std::numeric_limits<double>::infinity(), xh = -xl;
+      for (int s = 0; s < 3; ++s) {
+        const double sx = px[s], sy = py[s], ex = px[(s + 1) % 3], ey = py[(s + 1) % 3];
+        const double dy = ey - sy;
+        double t0 = 0, t1 = 1;
+        if (std::fabs(dy) > cell_ * 1e-9) {
+          t0 = (lo - sy) / dy;
+          t1 = (hi - sy) / dy;
+          if (t0 > t1) std::swap(t0, t1);
+          if (t1 < 0 || t0 > 1) continue;
+          t0 = std::max(t0, 0.0);
+          t1 = std::min(t1, 1.0);
+        } else if (std::max(sy, ey) < lo || std::min(sy, ey) > hi) {
+          continue;
+        }
+        const double xa = sx + (ex - sx) * t0, xb = sx + (ex - sx) * t1;
+        xl = std::min({xl, xa, xb});
+        xh = std::max({xh, xa, xb});
+      }
+      if (xl > xh) continue;
+      const int c0 = std::max(c0box, column(xl - reach)), c1 = std::min(c1box, column(xh + reach));
+      const size_t base = size_t(r) * size_t(gx_);
+      for (int k = cornerStart_[base + size_t(c0)], end = cornerStart_[base + size_t(c1) + 1]; k < end; ++k) {
+        const double x = cornerX_[size_t(k)], y = cornerY_[size_t(k)];
+        if (!(x >= x0 && x <= x1 && y >= y0 && y <= y1)) continue;  // also a clipped corner
+        if (f(cornerId_[size_t(k)], x, y)) return true;
+      }
+    }
     return false;
   }
 
-  // Calls f(edge) once for each edge listed in the cells the segment passes, current or not
-  // (the caller tells); true as soon as f is. An edge listed in several of those cells, as a
-  // long one running beside the segment is, is looked at the first time only.
-  template <class F>
-  bool anyEdge(double ax, double ay, double cx, double cy, F&& f) {
+  // Calls f(edge) once for each listed edge in the cells the segment passes for which near(edge)
+  // holds, current or not (the caller tells); true as soon as f is. An edge listed in several of
+  // those cells, as a long one running beside the segment is, is looked at the first time only.
+  template <class N, class F>
+  bool anyEdge(double ax, double ay, double cx, double cy, N&& near, F&& f) {
     if (++query_ == 0) {
       std::fill(seen_.begin(), seen_.end(), 0);
       query_ = 1;
     }
-    const auto visit = [&](const Edge& e) {
-      uint32_t& mark = seen_[size_t(e.id)];
-      if (mark == query_) return false;
+    const auto visit = [&](int id) {
+      uint32_t& mark = seen_[size_t(id)];
+      const bool fresh = mark != query_;
       mark = query_;
-      return f(e);
+      const Edge& g = edge_[size_t(id)];
+      return fresh && near(g) && f(g);
     };
     return cellsNear(ax, ay, cx, cy, [&](size_t c) {
       for (int k = packedStart_[c], end = packedStart_[c + 1]; k < end; ++k)
         if (visit(packed_[size_t(k)])) return true;
       for (int k = laterHead_[c]; k >= 0; k = later_[size_t(k)].next)
-        if (visit(later_[size_t(k)])) return true;
+        if (visit(later_[size_t(k)].id)) return true;
       return false;
     });
   }
 
  private:
+  void listOne(const Outline& o, int i, int j) {
+    const int id = int(edge_.size());
+    edge_.push_back(Edge{o.X(i), o.Y(i), o.X(j), o.Y(j), i, j});
+    if (edge_.size() > seen_.size()) seen_.resize(edge_.size() * 2, 0);
+    const Edge& e = edge_.back();
+    cellsNear(e.x0, e.y0, e.x1, e.y1, [&](size_t c) {
+      later_.push_back(Later{id, laterHead_[c]});
+      laterHead_[c] = int(later_.size() - 1);
+      return false;
+    });
+  }
+
   // The cell of a coordinate, clamped into the grid. Below 0 or past the end it is the first or
   // last cell, so truncation serves for flooring.
   static int clampCell(double t, int count) {
@@ -330,14 +424,23 @@ class SearchGrid {
     return false;
   }
 
+  struct Later {
+    int id, next;  // an edge listed since the edges were, and the next such edge of the cell
+  };
+
   double ox_ = 0, oy_ = 0, cell_ = 1, perCell_ = 1, pad_ = 0;
   int gx_ = 1, gy_ = 1, built_ = 0;
-  std::vector<int> cornerHead_, link_, back_, cellOf_;
-  std::vector<int> packedStart_, fill_, laterHead_;
-  std::vector<Edge> packed_, later_;
+  // The corners: packed cell by cell, and each corner's slot.
+  std::vector<int> cornerStart_, cornerId_, slot_, cellOf_, fill_;
+  std::vector<double> cornerX_, cornerY_;
+  // The edges: by id, packed cell by cell when listed, then in a list per cell.
+  bool listed_ = false;
+  std::vector<std::pair<int, int>> held_;
+  std::vector<Edge> edge_;
+  std::vector<int> packedStart_, packed_, laterHead_;
+  std::vector<Later> later_;
   std::vector<uint32_t> seen_;  // per edge id: the query that last looked at it
   uint32_t query_ = 0;
-  int edges_ = 0;               // ids handed out since the grid was built
 };
 
 // --- the line index -------------------------------------------------------------------------
@@ -454,16 +557,18 @@ class LineIndex {
 
 // --- the ear tests --------------------------------------------------------------------------
 
+// The side of (px, py) from the line p → q: negative on the left as seen on screen, where a
+// screen-counterclockwise triangle's inside is; |p q| times the distance from the line.
+double sideOf(const Outline& o, int p, int q, double px, double py) {
+  return (o.X(q) - o.X(p)) * (py - o.Y(p)) - (o.Y(q) - o.Y(p)) * (px - o.X(p));
+}
+
 // Whether corner i lies in the closed triangle a, b, c, which turns screen-counterclockwise
 // (negative cross). A point on the border counts as inside: an ear whose diagonal runs through
 // another outline point is no ear.
 bool insideEar(const Outline& o, int a, int b, int c, int i) {
   const double px = o.X(i), py = o.Y(i);
-  const auto side = [&](int p, int q) {
-    return (o.X(q) - o.X(p)) * (py - o.Y(p)) -
-           (o.Y(q) - o.Y(p)) * (px - o.X(p));
-  };
-  return side(a, b) <= 0 && side(b, c) <= 0 && side(c, a) <= 0;
+  return sideOf(o, a, b, px, py) <= 0 && sideOf(o, b, c, px, py) <= 0 && sideOf(o, c, a, px, py) <= 0;
 }
 
 struct Ear {
@@ -507,30 +612,220 @@ bool isEarPlain(const Outline& o, const Ear& e, int first) {
   return true;
 }
 
-// The quick test: the corners in the cells under the ear's box, then the edges in the cells
-// along its diagonal. Any corner in the box is in those cells, and any edge the diagonal meets
-// is listed in a cell the diagonal passes, so this is the plain test's answer.
-bool isEarQuick(const Outline& o, SearchGrid& grid, const LineIndex& lines, const Ear& e, double pad) {
-  if (!(o.cross(e.a, e.b, e.c) < 0)) return false;
-  if (grid.anyCorner(e.minX, e.minY, e.maxX, e.maxY, [&](int i) { return cornerInEar(o, e, i); })) return false;
-  const double ax = o.X(e.a), ay = o.Y(e.a), cx = o.X(e.c), cy = o.Y(e.c);
+// An edge as the test of two edges being apart reads it: its box and direction, and the widened
+// bound m = 1.001·d·|e| on its sides.
+struct EdgeShape {
+  double x0, y0, dx, dy, len2, m;
+  double minX, maxX, minY, maxY;
+};
+
+EdgeShape shapeOf(double x0, double y0, double x1, double y1, double d) {
+  const double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
+  return EdgeShape{x0, y0, dx, dy, len2, 1.001 * d * std::sqrt(len2),
+                   std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1)};
+}
+
+// Corner (x, y) lies surely more than d from edge e.
+bool pointBeyondEdge(const EdgeShape& e, double x, double y) {
+  const double s = e.dx * (y - e.y0) - e.dy * (x - e.x0);
+  if (std::fabs(s) > e.m) return true;
+  const double t = e.dx * (x - e.x0) + e.dy * (y - e.y0);
+  return t < -e.m || t > e.len2 + e.m;
+}
+
+// Edge f lies more than d to one side of edge e's line, or more than d past one of e's ends along
+// it; the bound m leaves far more than the rounding of the sides.
+bool beyondEdge(const EdgeShape& e, const EdgeShape& f) {
+  const double fx1 = f.x0 + f.dx, fy1 = f.y0 + f.dy;
+  const double s0 = e.dx * (f.y0 - e.y0) - e.dy * (f.x0 - e.x0), s1 = e.dx * (fy1 - e.y0) - e.dy * (fx1 - e.x0);
+  if (std::min(s0, s1) > e.m || std::max(s0, s1) < -e.m) return true;
+  const double t0 = e.dx * (f.x0 - e.x0) + e.dy * (f.y0 - e.y0), t1 = e.dx * (fx1 - e.x0) + e.dy * (fy1 - e.y0);
+  return std::min(t0, t1) > e.len2 + e.m || std::max(t0, t1) < -e.m;
+}
+
+// Whether edges e and f are surely more than d apart: false when unsure.
+bool surelyApart(const EdgeShape& e, const EdgeShape& f, double d) {
+  const double dd = 1.001 * d;
+  if (f.minX > e.maxX + dd || e.minX > f.maxX + dd || f.minY > e.maxY + dd || e.minY > f.maxY + dd) return true;
+  return beyondEdge(e, f) || beyondEdge(f, e);
+}
+
+// Whether every two edges of the outline (edge k runs from corner k) that share no corner are
+// surely d or more apart; false when unsure. Two segments that do not cross are nearest at an end
+// of one, so it is enough that no corner lies within d of an edge it does not end, and that no
+// two edges cross. The first is asked of the grid along each edge. The second is a sweep from
+// left to right over the corners, keeping the edges the sweep line meets in their order along
+// it: two edges that cross are next to each other in that order somewhere left of their leftmost
+// crossing, so only edges that become neighbours are tested. With no corner near an edge it does
+// not end, each new edge's place in the order is decided by a clear side, or is given up as unsure.
+bool edgesApart(const Outline& o, const SearchGrid& grid, const std::vector<EdgeShape>& shape, double d, double span) {
+  const int m = o.total();
+  for (int k = 0; k < m; ++k) {
+    const int j = (k + 1) % m;
+    if (grid.anyCornerNear(o.X(k), o.Y(k), o.X(j), o.Y(j), [&](int i, double x, double y) {
+          return i != k && i != j && !pointBeyondEdge(shape[size_t(k)], x, y);
+        }))
+      return false;
+  }
+  // Each edge from its left end (the lesser in x, then y) to its right end, and how far from its
+  // line a side is clear.
+  struct Span {
+    double x, y, dx, dy, sure;
+    int left, right;
+  };
+  std::vector<Span> edge(static_cast<size_t>(m));
+  const auto before = [&](int p, int q) { return o.X(p) < o.X(q) || (o.X(p) == o.X(q) && o.Y(p) < o.Y(q)); };
+  for (int k = 0; k < m; ++k) {
+    const int j = (k + 1) % m, l = before(k, j) ? k : j, r = l == k ? j : k;
+    const double dx = o.X(r) - o.X(l), dy = o.Y(r) - o.Y(l);
+    edge[size_t(k)] = Span{o.X(l), o.Y(l), dx, dy, 1e-12 * span * std::sqrt(dx * dx + dy * dy), l, r};
+  }
+  // Events at the corners: an edge leaves the sweep at its right end, joins it at its left end;
+  // at one corner edges leave before others join.
+  struct Event {
+    double x, y;
+    int joins, edge;
+  };
+  std::vector<Event> events;
+  events.reserve(static_cast<size_t>(2 * m));
+  for (int k = 0; k < m; ++k) {
+    const Span& e = edge[size_t(k)];
+    events.push_back(Event{e.x, e.y, 1, k});
+    events.push_back(Event{o.X(e.right), o.Y(e.right), 0, k});
+  }
+  std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+    if (a.x != b.x) return a.x < b.x;
+    if (a.y != b.y) return a.y < b.y;
+    return a.joins != b.joins ? a.joins < b.joins : a.edge < b.edge;
+  });
+  bool unsure = false;
+  // Which side of edge g the point (x, y) lies: +1 above (greater y), -1 below, 0 when too near
+  // its line to tell.
+  const auto sideOfEdge = [&](int g, double x, double y) {
+    const Span& e = edge[size_t(g)];
+    const double s = e.dx * (y - e.y) - e.dy * (x - e.x);
+    return s > e.sure ? 1 : s < -e.sure ? -1 : 0;
+  };
+  // Edge a lies below edge b where the later joined of them joined; edges joining at one corner
+  // go by their right ends.
+  const auto below = [&](int a, int b) {
+    if (a == b) return false;
+    const Span &ea = edge[size_t(a)], &eb = edge[size_t(b)];
+    const bool aLater = eb.x < ea.x || (eb.x == ea.x && (eb.y < ea.y || (eb.y == ea.y && a > b)));
+    const int later = aLater ? a : b, earlier = aLater ? b : a;
+    const Span& l = edge[size_t(later)];
+    int side = sideOfEdge(earlier, l.x, l.y);
+    if (side == 0 && l.left == edge[size_t(earlier)].left) side = sideOfEdge(earlier, l.x + l.dx, l.y + l.dy);
+    if (side == 0) {
+      unsure = true;
+      return a < b;
+    }
+    return aLater ? side < 0 : side > 0;
+  };
+  std::set<int, decltype(below)> sweep(below);
+  std::vector<std::set<int, decltype(below)>::iterator> where(static_cast<size_t>(m));
+  const auto apart = [&](int a, int b) {
+    const int gap = std::abs(a - b);
+    return gap == 1 || gap == m - 1 || surelyApart(shape[size_t(a)], shape[size_t(b)], d);
+  };
+  for (const Event& ev : events) {
+    const int k = ev.edge;
+    if (!ev.joins) {
+      auto it = where[size_t(k)];
+      auto next = std::next(it);
+      if (it != sweep.begin() && next != sweep.end() && !apart(*std::prev(it), *next)) return false;
+      sweep.erase(it);
+    } else {
+      auto [it, fresh] = sweep.insert(k);
+      if (!fresh || unsure) return false;
+      where[size_t(k)] = it;
+      if (it != sweep.begin() && !apart(*std::prev(it), k)) return false;
+      if (std::next(it) != sweep.end() && !apart(*std::next(it), k)) return false;
+    }
+  }
+  return !unsure;
+}
+
+// What the quick test knows of the edges: apart[i] says that the edge from corner i to the next
+// is apart, that is, surely `pad` or more from every edge that shares no corner with it.
+//
+// An ear a, b, c whose two edges are apart, with no corner but its own within pad of it, has no
+// edge within pad of its diagonal. An edge p → q that meets no corner of the ear lies pad or more
+// from a → b and b → c, and its ends lie pad or more from the triangle; it cannot pass through
+// the triangle (it would cross a → b or b → c to leave it) and the nearest points of two segments
+// that do not meet include an end of one, so it keeps pad from a → c. The crossing test can then
+// only report a crossing for an edge all but parallel to the diagonal, and those the line index
+// finds. The diagonal is apart in turn: the edges that share no corner with it are such edges.
+// The outline's own edges are told apart at the start by pairs within a cell of the grid (two
+// edges within pad of each other share the cell of the midpoint of their nearest points).
+bool isEarQuick(const Outline& o, SearchGrid& grid, const LineIndex& lines, const std::vector<char>& apart,
+                const Ear& e, double pad, bool& diagonalApart) {
+  diagonalApart = false;
+  const double cross = o.cross(e.a, e.b, e.c);
+  if (!(cross < 0)) return false;
+  const double ax = o.X(e.a), ay = o.Y(e.a), bx = o.X(e.b), by = o.Y(e.b), cx = o.X(e.c), cy = o.Y(e.c);
+  const double lab = std::hypot(bx - ax, by - ay), lbc = std::hypot(cx - bx, cy - by), lca = std::hypot(ax - cx, ay - cy);
+  // Far from rounding, the triangle turns the way its cross says, so its inside is where all
+  // three sides are negative.
+  bool sure = apart[size_t(e.a)] && apart[size_t(e.b)] && -cross > 1e-12 * lab * lca;
+  // A corner within pad of the triangle has all three sides below m·length (sides are rounded far
+  // less than that) and lies in the box widened by 2·pad; the corners that do are looked at in
+  // the cells within 64·pad of the triangle, which hold them however thin it is: where the
+  // widened sides meet beyond a sharp corner they leave the widened box within 3·pad of it.
+  const double m = 1.001 * pad, wide = 2 * pad;
+  const double px[3] = {ax, bx, cx}, py[3] = {ay, by, cy};
+  const auto blocks = [&](int i, double x, double y) {
+    if (i == e.a || i == e.b || i == e.c) return false;
+    const double s0 = sideOf(o, e.a, e.b, x, y), s1 = sideOf(o, e.b, e.c, x, y), s2 = sideOf(o, e.c, e.a, x, y);
+    if (x >= e.minX && x <= e.maxX && y >= e.minY && y <= e.maxY && s0 <= 0 && s1 <= 0 && s2 <= 0) return true;
+    if (!(s0 > m * lab || s1 > m * lbc || s2 > m * lca)) sure = false;
+    return false;
+  };
+  if (grid.anyCorner(px, py, e.minX - wide, e.minY - wide, e.maxX + wide, e.maxY + wide, 64 * pad, blocks))
+    return false;
   const double dx = cx - ax, dy = cy - ay, len2 = dx * dx + dy * dy;
   // A diagonal too short to have a direction: the line index cannot answer for it.
   if (!lines.hasLine(dx, dy)) return isEarPlain(o, e, o.at(0));
-  // Near the diagonal: an edge with both ends clearly on one side of its line, or both clearly
-  // before a or past c along it, cannot meet it (most edges in the cells are of that kind).
-  const double tol = pad * std::sqrt(len2);
   const auto current = [&](int i, int j) { return o.next[size_t(i)] == j && o.prev[size_t(j)] == i; };
-  if (grid.anyEdge(ax, ay, cx, cy, [&](const SearchGrid::Edge& g) {
-        const double s0 = dx * (g.y0 - ay) - dy * (g.x0 - ax), s1 = dx * (g.y1 - ay) - dy * (g.x1 - ax);
-        if ((s0 > tol && s1 > tol) || (s0 < -tol && s1 < -tol)) return false;
-        const double t0 = dx * (g.x0 - ax) + dy * (g.y0 - ay), t1 = dx * (g.x1 - ax) + dy * (g.y1 - ay);
-        if ((t0 < -tol && t1 < -tol) || (t0 > len2 + tol && t1 > len2 + tol)) return false;
-        return current(g.i, g.j) && edgeCrossesEar(o, e, g.i);
-      }))
-    return false;
+  if (!sure) {
+    // Near the diagonal: an edge with both ends clearly on one side of its line, or both clearly
+    // before a or past c along it, cannot meet it (most edges in the cells are of that kind).
+    const double tol = pad * std::sqrt(len2);
+    const auto near = [&](const SearchGrid::Edge& g) {
+      const double s0 = dx * (g.y0 - ay) - dy * (g.x0 - ax), s1 = dx * (g.y1 - ay) - dy * (g.x1 - ax);
+      if ((s0 > tol && s1 > tol) || (s0 < -tol && s1 < -tol)) return false;
+      const double t0 = dx * (g.x0 - ax) + dy * (g.y0 - ay), t1 = dx * (g.x1 - ax) + dy * (g.y1 - ay);
+      return !((t0 < -tol && t1 < -tol) || (t0 > len2 + tol && t1 > len2 + tol));
+    };
+    grid.listEdges(o, o.at(0));
+    if (grid.anyEdge(ax, ay, cx, cy, near, [&](const SearchGrid::Edge& g) {
+          return current(g.i, g.j) && edgeCrossesEar(o, e, g.i);
+        }))
+      return false;
+  }
   // Along the diagonal's whole line: the edges that lie on it.
-  return !lines.anyEdge(ax, ay, cx, cy, [&](int i, int j) { return current(i, j) && edgeCrossesEar(o, e, i); });
+  if (lines.anyEdge(ax, ay, cx, cy, [&](int i, int j) { return current(i, j) && edgeCrossesEar(o, e, i); }))
+    return false;
+  diagonalApart = sure;
+  return true;
+}
+
+// A new edge i → j that is not known to be apart may pass within pad of edges that were: they are
+// apart no longer. The near-test lets through every edge within 2·pad of it.
+void unmarkNear(const Outline& o, SearchGrid& grid, std::vector<char>& apart, int i, int j, double pad) {
+  grid.listEdges(o, o.at(0));
+  const double ax = o.X(i), ay = o.Y(i), dx = o.X(j) - ax, dy = o.Y(j) - ay, len2 = dx * dx + dy * dy;
+  const double tol = 2 * pad * std::sqrt(len2);
+  const auto near = [&](const SearchGrid::Edge& g) {
+    const double s0 = dx * (g.y0 - ay) - dy * (g.x0 - ax), s1 = dx * (g.y1 - ay) - dy * (g.x1 - ax);
+    if ((s0 > tol && s1 > tol) || (s0 < -tol && s1 < -tol)) return false;
+    const double t0 = dx * (g.x0 - ax) + dy * (g.y0 - ay), t1 = dx * (g.x1 - ax) + dy * (g.y1 - ay);
+    return !((t0 < -tol && t1 < -tol) || (t0 > len2 + tol && t1 > len2 + tol));
+  };
+  grid.anyEdge(ax, ay, o.X(j), o.Y(j), near, [&](const SearchGrid::Edge& g) {
+    if (g.i != i && g.i != j && g.j != i && g.j != j) apart[size_t(g.i)] = 0;
+    return false;
+  });
 }
 
 // --- the passes -----------------------------------------------------------------------------
@@ -572,6 +867,7 @@ PointList triangulate(const PointList& polygon, Random& random, bool quick) {
   Candidates candidates;
   SearchGrid grid;
   LineIndex lines;
+  std::vector<char> apart;
   // The grid lists an edge also in the cells it only passes within `pad` of, and the line index
   // finds the edges within `pad` of a diagonal's line: far above the rounding of the crossing
   // test, far below anything drawn.
@@ -583,6 +879,23 @@ PointList triangulate(const PointList& polygon, Random& random, bool quick) {
   if (quick) {
     grid.build(o, 0, pad);
     lines.build(o, pad, span);
+    apart.assign(size_t(m), 1);
+    std::vector<EdgeShape> shape(static_cast<size_t>(m));
+    for (int i = 0; i < m; ++i) {
+      const int j = (i + 1) % m;
+      shape[size_t(i)] = shapeOf(o.X(i), o.Y(i), o.X(j), o.Y(j), pad);
+    }
+    if (!edgesApart(o, grid, shape, pad, span)) {
+      // Edges near one another, or a crossing: each pair that shares a cell is looked at.
+      grid.listEdges(o, 0);
+      grid.forEachPairSharingACell([&](int i, int j) {
+        // Edge k runs from corner k; two edges in a row share a corner.
+        const int d = std::abs(i - j);
+        if (d != 1 && d != m - 1 && (apart[size_t(i)] || apart[size_t(j)]) &&
+            !surelyApart(shape[size_t(i)], shape[size_t(j)], pad))
+          apart[size_t(i)] = apart[size_t(j)] = 0;
+      });
+    }
   }
 
   for (int n = m; n >= 4; --n) {
@@ -590,11 +903,12 @@ PointList triangulate(const PointList& polygon, Random& random, bool quick) {
     if (quick && n >= 16 && n * 2 <= grid.builtFor()) grid.build(o, first, pad);
     candidates.begin(n);
     int gone = -1;
+    bool diagonalApart = false;
     while (candidates.left() > 0) {
       // A uniform pick among the remaining candidates, which keep their order.
       const int k = int(random.integer(int64_t(candidates.left()) - 1));
       const Ear e = makeEar(o, o.at(candidates.take(k)));
-      if (quick ? isEarQuick(o, grid, lines, e, pad) : isEarPlain(o, e, first)) {
+      if (quick ? isEarQuick(o, grid, lines, apart, e, pad, diagonalApart) : isEarPlain(o, e, first)) {
         appendTriangle(triangles, o, e.a, e.b, e.c);
         o.erase(e.b);
         gone = e.b;
@@ -603,9 +917,12 @@ PointList triangulate(const PointList& polygon, Random& random, bool quick) {
     }
     if (gone < 0) gone = clipStuckCorner(o, first, triangles);
     if (quick) {
+      const int i = o.prev[size_t(gone)], j = o.next[size_t(gone)];
+      apart[size_t(i)] = diagonalApart;
       grid.removeCorner(gone);
-      grid.addEdge(o, o.prev[size_t(gone)], o.next[size_t(gone)]);
-      lines.add(o, o.prev[size_t(gone)], o.next[size_t(gone)]);
+      grid.addEdge(i, j);
+      lines.add(o, i, j);
+      if (!diagonalApart) unmarkNear(o, grid, apart, i, j, pad);
     }
   }
   // The last three points close the triangulation untested; on a degenerate outline they may lie on a line.
