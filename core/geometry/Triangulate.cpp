@@ -18,12 +18,16 @@
 //
 // The picks and the ear test decide the triangles; how an ear is tested only decides the time.
 // The plain test scans every corner and every edge of the outline left for every candidate, n²
-// work a triangulation. The quick test asks a grid for the corners under the ear's box and the
-// edges along its diagonal, and an index of lines for the edges that lie on the diagonal's line
-// (where the crossing test divides rounding by rounding): those are all a corner or an edge can
-// fail the ear by, so it gives the plain test's answer with a handful of checks, and the same
-// draws give the same triangles. A pick's index among the corners left is found in a counting
-// tree rather than by moving the corners up after each clip.
+// work a triangulation. The quick test asks a grid for the corners near the ear (cells along the
+// triangle, not its whole box, which for a long thin ear at a slant is mostly empty of it) and an
+// index of lines for the edges that lie on the diagonal's line (where the crossing test divides
+// rounding by rounding). The edges along the diagonal it asks the grid for only where it must:
+// once the outline's edges are known to keep apart (a check at the start: no corner near an edge
+// it does not end, no two edges crossing), an ear whose two edges keep apart and that has no
+// corner near it has no edge near its diagonal either, and its diagonal keeps apart in turn (see
+// the ear tests). So it gives the plain test's answer with a handful of checks, and the same draws
+// give the same triangles. A pick's index among the corners left is found in a counting tree
+// rather than by moving the corners up after each clip.
 //
 // Sections: the outline left · the search grid · the line index · the ear tests · the passes.
 
@@ -342,7 +346,7 @@ class SearchGrid {
       const size_t base = size_t(r) * size_t(gx_);
       for (int k = cornerStart_[base + size_t(c0)], end = cornerStart_[base + size_t(c1) + 1]; k < end; ++k) {
         const double x = cornerX_[size_t(k)], y = cornerY_[size_t(k)];
-        if (!(x >= x0 && x <= x1 && y >= y0 && y <= y1)) continue;  // also a clipped corner
+        if (!((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1))) continue;  // also a clipped corner
         if (f(cornerId_[size_t(k)], x, y)) return true;
       }
     }
@@ -764,7 +768,9 @@ bool isEarQuick(const Outline& o, SearchGrid& grid, const LineIndex& lines, cons
   const double cross = o.cross(e.a, e.b, e.c);
   if (!(cross < 0)) return false;
   const double ax = o.X(e.a), ay = o.Y(e.a), bx = o.X(e.b), by = o.Y(e.b), cx = o.X(e.c), cy = o.Y(e.c);
-  const double lab = std::hypot(bx - ax, by - ay), lbc = std::hypot(cx - bx, cy - by), lca = std::hypot(ax - cx, ay - cy);
+  const double lab = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+  const double lbc = std::sqrt((cx - bx) * (cx - bx) + (cy - by) * (cy - by));
+  const double lca = std::sqrt((ax - cx) * (ax - cx) + (ay - cy) * (ay - cy));
   // Far from rounding, the triangle turns the way its cross says, so its inside is where all
   // three sides are negative.
   bool sure = apart[size_t(e.a)] && apart[size_t(e.b)] && -cross > 1e-12 * lab * lca;
@@ -899,8 +905,9 @@ PointList triangulate(const PointList& polygon, Random& random, bool quick) {
   }
 
   for (int n = m; n >= 4; --n) {
-    const int first = o.at(0);
-    if (quick && n >= 16 && n * 2 <= grid.builtFor()) grid.build(o, first, pad);
+    // The plain scan starts at the first corner left; the quick test needs it only now and then.
+    int first = quick ? -1 : o.at(0);
+    if (quick && n >= 16 && n * 2 <= grid.builtFor()) grid.build(o, first = o.at(0), pad);
     candidates.begin(n);
     int gone = -1;
     bool diagonalApart = false;
@@ -915,7 +922,7 @@ PointList triangulate(const PointList& polygon, Random& random, bool quick) {
         break;
       }
     }
-    if (gone < 0) gone = clipStuckCorner(o, first, triangles);
+    if (gone < 0) gone = clipStuckCorner(o, first >= 0 ? first : o.at(0), triangles);
     if (quick) {
       const int i = o.prev[size_t(gone)], j = o.next[size_t(gone)];
       apart[size_t(i)] = diagonalApart;

@@ -163,14 +163,37 @@ PointList turnedComb(Random& rnd) {
   return p;
 }
 
+/// An outline with one corner moved to all but touch an edge it does not end: a hair (from a
+/// thousandth to a billionth of a pixel) to one side of a point of that edge, or onto the edge.
+/// Such an outline may cross itself; the quick search must not take its edges for apart.
+PointList pinched(Random& rnd, PointList p) {
+  const int m = pointList_count(p);
+  if (m < 5) return p;
+  const int k = int(rnd.integer(m - 1)), l = (k + 1) % m;
+  int j = (l + 1 + int(rnd.integer(m - 4))) % m;  // not k, l, nor the corner before k
+  if (j == (k + m - 1) % m) j = (l + 1) % m;
+  const double hairs[] = {0, 1e-9, 1e-6, 1e-3};
+  const double t = 0.1 + rnd.real(0.8), hair = hairs[rnd.integer(3)] * (rnd.real(2) - 1);
+  const double x0 = p[size_t(2 * k)], y0 = p[size_t(2 * k + 1)], x1 = p[size_t(2 * l)], y1 = p[size_t(2 * l + 1)];
+  const double len = std::max(std::hypot(x1 - x0, y1 - y0), 1e-9);
+  p[size_t(2 * j)] = x0 + (x1 - x0) * t - (y1 - y0) / len * hair;
+  p[size_t(2 * j + 1)] = y0 + (y1 - y0) * t + (x1 - x0) / len * hair;
+  return p;
+}
+
 // The quick ear search must answer exactly as the plain scan on any outline, simple or not:
 // the same draws then give bit-identical triangles.
 TEST(GeometryProperty, QuickEarSearchGivesThePlainScansTriangles) {
   Random shapes;
   shapes.seed(99);
-  for (int trial = 0; trial < 2000; ++trial) {
+  for (int trial = 0; trial < 2500; ++trial) {
     PointList poly;
-    switch (trial % 5) {
+    switch (trial % 6) {
+      case 5:
+        // A comb or a star pinched: its edges do not all keep apart, and ears meet corners
+        // that all but touch them.
+        poly = pinched(shapes, shapes.integer(1) ? turnedComb(shapes) : randomStar(shapes, 5 + int(shapes.integer(200))));
+        break;
       case 0: poly = gridScatter(shapes, 3 + int(shapes.integer(40))); break;
       case 1: poly = turnedSquare(shapes); break;
       case 4: poly = turnedComb(shapes); break;
