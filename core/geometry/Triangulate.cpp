@@ -816,24 +816,6 @@ bool isEarQuick(const Outline& o, SearchGrid& grid, const LineIndex& lines, cons
   return true;
 }
 
-// A new edge i → j that is not known to be apart may pass within pad of edges that were: they are
-// apart no longer. The near-test lets through every edge within 2·pad of it.
-void unmarkNear(const Outline& o, SearchGrid& grid, std::vector<char>& apart, int i, int j, double pad) {
-  grid.listEdges(o, o.at(0));
-  const double ax = o.X(i), ay = o.Y(i), dx = o.X(j) - ax, dy = o.Y(j) - ay, len2 = dx * dx + dy * dy;
-  const double tol = 2 * pad * std::sqrt(len2);
-  const auto near = [&](const SearchGrid::Edge& g) {
-    const double s0 = dx * (g.y0 - ay) - dy * (g.x0 - ax), s1 = dx * (g.y1 - ay) - dy * (g.x1 - ax);
-    if ((s0 > tol && s1 > tol) || (s0 < -tol && s1 < -tol)) return false;
-    const double t0 = dx * (g.x0 - ax) + dy * (g.y0 - ay), t1 = dx * (g.x1 - ax) + dy * (g.y1 - ay);
-    return !((t0 < -tol && t1 < -tol) || (t0 > len2 + tol && t1 > len2 + tol));
-  };
-  grid.anyEdge(ax, ay, o.X(j), o.Y(j), near, [&](const SearchGrid::Edge& g) {
-    if (g.i != i && g.i != j && g.j != i && g.j != j) apart[size_t(g.i)] = 0;
-    return false;
-  });
-}
-
 // --- the passes -----------------------------------------------------------------------------
 
 void appendTriangle(PointList& out, const Outline& o, int a, int b, int c) {
@@ -874,6 +856,7 @@ PointList triangulate(const PointList& polygon, Random& random, bool quick) {
   SearchGrid grid;
   LineIndex lines;
   std::vector<char> apart;
+  bool trusting = true;
   // The grid lists an edge also in the cells it only passes within `pad` of, and the line index
   // finds the edges within `pad` of a diagonal's line: far above the rounding of the crossing
   // test, far below anything drawn.
@@ -929,7 +912,13 @@ PointList triangulate(const PointList& polygon, Random& random, bool quick) {
       grid.removeCorner(gone);
       grid.addEdge(i, j);
       lines.add(o, i, j);
-      if (!diagonalApart) unmarkNear(o, grid, apart, i, j, pad);
+      // A new edge not known to be apart may pass near edges that were: from here on no edge is
+      // taken for apart (an outline with such an ear, as a straight run of points makes, is
+      // tested as before).
+      if (!diagonalApart && trusting) {
+        apart.assign(apart.size(), 0);
+        trusting = false;
+      }
     }
   }
   // The last three points close the triangulation untested; on a degenerate outline they may lie on a line.
