@@ -229,6 +229,7 @@ class SearchGrid {
   }
 
   int builtFor() const { return built_; }
+  double cellSize() const { return cell_; }
 
   void removeCorner(int v) { cornerX_[size_t(slot_[size_t(v)])] = std::numeric_limits<double>::quiet_NaN(); }
 
@@ -874,8 +875,12 @@ PointList triangulate(const PointList& polygon, Random& random, bool quick) {
       const int j = (i + 1) % m;
       shape[size_t(i)] = shapeOf(o.X(i), o.Y(i), o.X(j), o.Y(j), pad);
     }
-    if (!edgesApart(o, grid, shape, pad, span)) {
-      // Edges near one another, or a crossing: each pair that shares a cell is looked at.
+    // Edges much shorter than a cell share cells with few others: each pair that shares a cell
+    // is looked at. Long ones (a ring of needles) share cells with many, and the sweep is
+    // cheaper, falling back on the pairs where it cannot tell.
+    double length = 0;
+    for (const EdgeShape& e : shape) length += std::sqrt(e.len2);
+    if (length < m * grid.cellSize() || !edgesApart(o, grid, shape, pad, span)) {
       grid.listEdges(o, 0);
       grid.forEachPairSharingACell([&](int i, int j) {
         // Edge k runs from corner k; two edges in a row share a corner.
