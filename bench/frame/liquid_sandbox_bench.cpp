@@ -5,6 +5,7 @@
 // liquid step on `threads` threads; counters give the liquid step, the particles and their pairs.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -76,6 +77,13 @@ void BM_SandboxFullOfLiquid(benchmark::State& st) {
   tess::World& w = r->engine().world();
   const tess::logic_water* water = w.first<tess::logic_water>();
   st.counters["particles"] = double(tess::liquid_count(w));
+  // Resident memory at the end (pages in use), MB.
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  st.counters["resident_mb"] = double(resident) * 4096.0 / 1e6;
   st.counters["liquid_ms"] = liquid / std::max(frames, 1);
   if (water) {
     st.counters["threads"] = double(const_cast<tess::logic_water*>(water)->liquid().threads());

@@ -12,12 +12,27 @@ void ParticlePairs::Band::grow(size_t needed) {
   resize(std::max<size_t>(cap, 1024));
 }
 
+void ParticlePairs::Band::release(size_t cap) {
+  // Fresh arrays: resizing down would keep the memory.
+  std::vector<uint32_t>(cap).swap(other);
+  std::vector<uint32_t>(cap).swap(self);
+  std::vector<float>(cap).swap(w);
+  std::vector<float>(cap).swap(nx);
+  std::vector<float>(cap).swap(ny);
+}
+
 void ParticlePairs::Band::resize(size_t cap) {
   other.resize(cap);
   self.resize(cap);
   w.resize(cap);
   nx.resize(cap);
   ny.resize(cap);
+}
+
+int64_t ParticlePairs::room() const {
+  int64_t r = 0;
+  for (const Band& b : bands_) r += int64_t(b.other.capacity());
+  return r;
 }
 
 PairBand ParticlePairs::band(int32_t b) const {
@@ -40,12 +55,21 @@ void ParticlePairs::find(const ParticleTeam& team, const ParticleStore& p, const
   if (density_.size() < size_t(n)) density_.resize(size_t(n));
   bandCount_ = grid.bandCount();
   if (bands_.size() < size_t(bandCount_)) bands_.resize(size_t(ParticleGrid::kMaxBands));
-  // Every band in use gets the room the largest band has needed so far: bands shift with the
-  // liquid, and a band that had to grow would otherwise allocate again and again.
-  for (int32_t b = 0; b < bandCount_; ++b) {
-    Band& band = bands_[size_t(b)];
-    if (band.other.size() < pairRoom_) band.resize(pairRoom_);
-    if (band.row.size() < rowRoom_) band.row.resize(rowRoom_);
+  // Every band in use gets the room the fullest band has needed lately, and a quarter more:
+  // bands shift with the liquid, and a band that had to grow would otherwise allocate again
+  // and again. Lately is the last two windows of kRoomWindow steps, so that a passing crowd
+  // (blocks made on top of each other, say) leaves no band holding room that none needs any
+  // more: a band with over four times the room gives it back. (Keeping the largest need ever
+  // seen, times every band, once held gigabytes after a crowded start.)
+  const size_t peak = std::max(windowPeak_, lastPeak_);
+  const size_t room = peak == 0 ? 0 : peak + peak / 4 + 1024;
+  for (size_t b = 0; b < bands_.size(); ++b) {
+    Band& band = bands_[b];
+    if (room > 0 && band.other.size() > 4 * room) band.release(room);
+    if (int32_t(b) < bandCount_) {
+      if (band.other.size() < room) band.resize(room);
+      if (band.row.size() < rowRoom_) band.row.resize(rowRoom_);
+    }
   }
   grid.forBandsApart(team, [&](int32_t b) { findBand(p, grid, b, diameter); });
   uint32_t total = 0;
@@ -53,8 +77,13 @@ void ParticlePairs::find(const ParticleTeam& team, const ParticleStore& p, const
   for (int32_t b = 0; b < bandCount_; ++b) {
     total += bands_[size_t(b)].count;
     tested += bands_[size_t(b)].tested;
-    pairRoom_ = std::max(pairRoom_, bands_[size_t(b)].other.size());
+    windowPeak_ = std::max(windowPeak_, size_t(bands_[size_t(b)].count));
     rowRoom_ = std::max(rowRoom_, bands_[size_t(b)].row.size());
+  }
+  if (++windowSteps_ >= kRoomWindow) {
+    lastPeak_ = windowPeak_;
+    windowPeak_ = 0;
+    windowSteps_ = 0;
   }
   count_ = int32_t(total);
   tested_ = int64_t(tested);
@@ -129,6 +158,7 @@ void ParticlePairs::findBand(const ParticleStore& p, const ParticleGrid& grid, i
         const uint32_t first = np;
         np = particle_simd::closeIndices(x, y, uint32_t(n), i + 1, aEnd, xi, yi, d2, oth, np);
         np = particle_simd::closeIndices(x, y, uint32_t(n), b0, b1, xi, yi, d2, oth, np);
+        np = std::min(np, first + kMaxPairsPerParticle);
         // Mark the pairs as i's: eight at once (the next particle overwrites the spare ones),
         // a loop only for the rare particle with more.
         std::fill_n(self + first, 8, i);

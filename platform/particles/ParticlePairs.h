@@ -39,12 +39,21 @@ struct PairBand {
 /// The pair list of one step, band by band.
 class ParticlePairs {
  public:
+  /// Most pairs a particle keeps of its own row (the first found, in cell order). A liquid at
+  /// rest has about four, one squeezed hard a dozen; only particles made on top of each other,
+  /// or pushed out of a body onto one line, find hundreds or thousands, and then the rest add
+  /// nothing that the clamped pressures and pushes would not already give. The bound keeps
+  /// the memory and the work of such a step in proportion to the particles.
+  static constexpr uint32_t kMaxPairsPerParticle = 64;
+
   /// Finds the pairs of the grid-sorted particles and their weight sums.
   void find(const ParticleTeam& team, const ParticleStore& p, const ParticleGrid& grid,
             float diameter);
 
   /// Number of pairs.
   int32_t count() const { return count_; }
+  /// Pairs the bands have room for, in use or not.
+  int64_t room() const;
   /// Number of candidate partners the search measured the distance to.
   int64_t tested() const { return tested_; }
   /// Number of bands (the grid's).
@@ -62,12 +71,17 @@ class ParticlePairs {
     uint64_t tested = 0;
     void grow(size_t needed);
     void resize(size_t cap);
+    void release(size_t cap);
   };
   void findBand(const ParticleStore& p, const ParticleGrid& grid, int32_t b, float diameter);
 
   std::vector<Band> bands_;
   std::vector<float> density_;
-  size_t pairRoom_ = 0, rowRoom_ = 0;  // the most any band has needed
+  // Steps over which the fullest band's pairs are taken as what the bands need.
+  static constexpr uint32_t kRoomWindow = 120;
+  size_t windowPeak_ = 0, lastPeak_ = 0;  // the fullest band's pairs, this window and the last
+  uint32_t windowSteps_ = 0;
+  size_t rowRoom_ = 0;  // the most rows any band has needed
   int32_t bandCount_ = 0;
   int32_t count_ = 0;
   int64_t tested_ = 0;

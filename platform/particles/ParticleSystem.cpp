@@ -457,6 +457,7 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   stats_.pairCount = pairs_.count();
   const int64_t passes = (any & particle_flags::kPowder) != 0 ? 2 : 1;
   stats_.pairWork = pairs_.tested() + passes * int64_t(pairs_.count());
+  stats_.pairRoom = pairs_.room();
   ParticleProfile& pr = stats_.profile;
   pr.sort = ms(t0, t1);
   pr.pairs = ms(t1, t2);

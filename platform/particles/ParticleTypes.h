@@ -99,6 +99,8 @@ struct ParticleStats {
   /// measured, plus the pairs of every pass over the pair list (one for liquids, two where
   /// there are grains). The step's cost counted, so that kinds can be compared by their work.
   int64_t pairWork = 0;
+  /// Pairs the step's pair lists have room for (the memory they hold, in pairs).
+  int64_t pairRoom = 0;
   /// Time of each phase.
   ParticleProfile profile;
 };

@@ -385,3 +385,37 @@ TEST(ParticleSystem, SlowJetsOfOverlappingNewcomersStayJets) {
     EXPECT_LT(highest, 2.0f * d) << "flags " << c.flags << " at " << c.speed << " m/s";
   }
 }
+
+TEST(ParticleSystem, ACrowdOnOnePointKeepsItsPairsBoundedAndGivesItsRoomBack) {
+  // 3000 particles made within a centimetre of one point of a tank, as liquid drawn into a
+  // body is pushed out onto one line: every particle is within a diameter of every other, a
+  // million and a half pairs. The pairs a particle keeps are bounded (so are the step's memory
+  // and work), the crowd parts and settles, and once it has, the room the crowded steps took
+  // is given back.
+  b2World world(kGravity);
+  b2BodyDef bd;
+  b2Body* tank = world.CreateBody(&bd);
+  b2PolygonShape wall;
+  wall.SetAsBox(10.0f, 0.5f, b2Vec2(10.0f, 0.5f), 0.0f);
+  tank->CreateFixture(&wall, 0.0f);
+  wall.SetAsBox(0.5f, 10.0f, b2Vec2(-0.5f, -9.0f), 0.0f);
+  tank->CreateFixture(&wall, 0.0f);
+  wall.SetAsBox(0.5f, 10.0f, b2Vec2(20.5f, -9.0f), 0.0f);
+  tank->CreateFixture(&wall, 0.0f);
+  ParticleSystem ps = gameSystem();
+  for (int k = 0; k < 3000; ++k)
+    ps.createParticle(256, 10.0f + 0.01f * float(k % 31) / 31.0f, -1.0f - 0.01f * float(k / 31) / 97.0f, 0, 0, Color{});
+  int64_t crowdedRoom = 0;
+  for (int s = 0; s < 900; ++s) {
+    ps.step(kDt, &world, kGravity);
+    ASSERT_LE(ps.stats().pairCount, int64_t(tess::ParticlePairs::kMaxPairsPerParticle) * ps.count()) << "step " << s;
+    if (s < 10) crowdedRoom = std::max(crowdedRoom, ps.stats().pairRoom);
+  }
+  ASSERT_TRUE(allFinite(ps));
+  EXPECT_EQ(ps.count(), 3000);
+  // Settled: a pool on the tank's floor with water's few pairs a particle...
+  EXPECT_LT(float(ps.stats().pairCount) / float(ps.count()), 6.0f);
+  // ...and room for a few times its pairs, far less than the crowd took.
+  EXPECT_LT(ps.stats().pairRoom, crowdedRoom / 4);
+  EXPECT_LT(ps.stats().pairRoom, 8 * int64_t(ps.stats().pairCount) + 32 * 1024);
+}
