@@ -490,11 +490,12 @@ TEST_F(TerrainBodyTest, OutlinesThatCrossThemselvesMakeABodyInsideTheirBoundsTha
 TEST_F(TerrainBodyTest, AnOutlineOfNoTriangulatedAreaIsRefusedWithOneLogLine) {
   takeLogLines();
   for (const Path& p : {makePath({{0, 0}, {50, 50}, {100, 100}, {200, 200}}),
-                        makePath({{0, 0}, {100, 0}, {200, 0}, {100, 0}, {0, 0}, {100, 0}})}) {
-    EXPECT_FALSE(create(p, 1).has_value());
-    const std::vector<std::string> lines = takeLogLines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "terrain: outline refused (no area)");
-  }
+                        makePath({{0, 0}, {100, 0}, {200, 0}, {100, 0}, {0, 0}, {100, 0}})})
+    for (double density : {0.0, 1.0}) {
+      EXPECT_FALSE(create(p, density).has_value());
+      const std::vector<std::string> lines = takeLogLines();
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_EQ(lines[0], "terrain: outline refused (no area)");
+    }
   EXPECT_EQ(world.bodyCount(), 0u);
 }
