@@ -3,7 +3,8 @@
 // never to the network), the advertising service (a local stand-in, see AdService.h), the wall
 // clock, and opening a web address in the system browser. The local analytics file stays under
 // kMaxAnalyticsBytes: a line that would take it past goes to a fresh file, and the full one
-// becomes the file's name + ".1" (replacing the one before), so two files at most are kept.
+// becomes the file's name + ".1" (replacing the one before), so two files at most are kept. Only
+// a regular file of that name is written: a link, a pipe or a folder there takes no line.
 #include <cstdint>
 #include <functional>
 #include <string>

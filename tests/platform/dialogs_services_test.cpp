@@ -2,6 +2,8 @@
 // game; a tap on a button answers) and the services (analytics to a local file, web addresses only).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -289,6 +291,43 @@ TEST(Services, TheAnalyticsFileStaysUnderItsLimitAndKeepsOneOlderFile) {
   s.analyticsScreenView("tessaly_room_sandbox");
   EXPECT_EQ(slurp(log), "analytics event Tessaly Tessaly_GameStart\nanalytics screen tessaly_room_sandbox\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+  setLogToStderr(true);
+}
+
+TEST(Services, TheAnalyticsFileIsOnlyEverARegularFileOfItsOwn) {
+  // A link planted at the file's name is not written through (nor is what it points to renamed);
+  // a pipe or a folder there neither holds the game up nor takes a line. The events still reach
+  // the log.
+  setLogToStderr(false);
+  test::TempDir dir;
+  const std::string log = dir.file("analytics.log"), victim = dir.file("victim.txt");
+  const std::string huge(Services::kMaxAnalyticsBytes + 1, 'v');
+  struct Case {
+    const char* name;
+    std::string victimText;
+    void (*make)(const std::string& at, const std::string& to);
+  };
+  const Case cases[] = {
+      {"a link", "precious\n", [](const std::string& at, const std::string& to) { std::filesystem::create_symlink(to, at); }},
+      {"a link to a file over the limit", huge,
+       [](const std::string& at, const std::string& to) { std::filesystem::create_symlink(to, at); }},
+      {"a pipe", "", [](const std::string& at, const std::string&) { mkfifo(at.c_str(), 0600); }},
+      {"a folder", "", [](const std::string& at, const std::string&) { std::filesystem::create_directory(at); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    { std::ofstream(victim, std::ios::binary) << c.victimText; }
+    c.make(log, victim);
+    Services s;
+    s.setAnalyticsFile(log);
+    takeLogLines();
+    s.analyticsEvent("Tessaly", "Tessaly_GameStart");
+    EXPECT_EQ(takeLogLines(), std::vector<std::string>{"analytics event Tessaly Tessaly_GameStart"});
+    std::ifstream f(victim, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(f), {}) == c.victimText);  // not printed: it may be huge
+    EXPECT_FALSE(std::filesystem::exists(log + ".1"));
+    std::filesystem::remove_all(log);
+  }
   setLogToStderr(true);
 }
 
