@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -480,7 +479,9 @@ class LineIndex {
     // near, in distance; the bounds are twice that.
     width_ = 4 * near / shortest_;
     rhoBound_ = 2 * (near + 2 * near / shortest_ * reach);
-    heads_.assign(size_t(std::max(2.0, std::floor(2 / width_))) + 1, -1);
+    size_t slots = 16;
+    while (slots < size_t(m) * 4) slots *= 2;
+    table_.assign(slots, Slot{0, -1});
     entries_.clear();
     entries_.reserve(size_t(m) * 2);
     tiny_.clear();
@@ -493,8 +494,9 @@ class LineIndex {
       tiny_.push_back(Entry{i, j, 0, -1});
       return;
     }
-    entries_.push_back(Entry{i, j, l.rho, heads_[size_t(l.bucket)]});
-    heads_[size_t(l.bucket)] = int(entries_.size() - 1);
+    int& head = headOf(dirCell(l.turn), rhoCell(l.rho));
+    entries_.push_back(Entry{i, j, l.rho, head});
+    head = int(entries_.size() - 1);
   }
 
   // Whether a segment of this extent is long enough to have a line here.
@@ -508,20 +510,21 @@ class LineIndex {
       if (f(e.i, e.j)) return true;
     Line l;
     if (!lineOf(ax, ay, cx, cy, l)) return false;
-    const int last = int(heads_.size()) - 1;
-    const auto scan = [&](int b, double rho) {
-      for (int k = heads_[size_t(b)]; k >= 0; k = entries_[size_t(k)].next) {
-        const Entry& e = entries_[size_t(k)];
-        if (std::fabs(e.rho - rho) <= rhoBound_ && f(e.i, e.j)) return true;
-      }
+    // Directions within width of the segment's, and lines within rhoBound of its distance. Near
+    // either end of the half-turn the same line may come out at the other end, with the opposite
+    // distance.
+    const auto scan = [&](double t0, double t1, double rho) {
+      for (int64_t d = dirCell(t0), d1 = dirCell(t1); d <= d1; ++d)
+        for (int64_t c = rhoCell(rho - rhoBound_), c1 = rhoCell(rho + rhoBound_); c <= c1; ++c)
+          for (int k = find(d, c); k >= 0; k = entries_[size_t(k)].next) {
+            const Entry& e = entries_[size_t(k)];
+            if (std::fabs(e.rho - rho) <= rhoBound_ && f(e.i, e.j)) return true;
+          }
       return false;
     };
-    for (int b = std::max(l.bucket - 1, 0); b <= std::min(l.bucket + 1, last); ++b)
-      if (scan(b, l.rho)) return true;
-    // Near either end of the half-turn the same line may come out at the other end, with the
-    // opposite distance.
-    if (l.bucket <= 1 && (scan(last, -l.rho) || scan(last - 1, -l.rho))) return true;
-    if (l.bucket >= last - 1 && (scan(0, -l.rho) || scan(1, -l.rho))) return true;
+    if (scan(l.turn - width_, l.turn + width_, l.rho)) return true;
+    if (l.turn - width_ < 0 && scan(2 + l.turn - width_, 2, -l.rho)) return true;
+    if (l.turn + width_ > 2 && scan(0, l.turn + width_ - 2, -l.rho)) return true;
     return false;
   }
 
@@ -532,8 +535,7 @@ class LineIndex {
     int next;
   };
   struct Line {
-    int bucket;
-    double rho;
+    double turn, rho;  // the direction's diamond angle, the distance from the centre
   };
 
   bool lineOf(double x0, double y0, double x1, double y1, Line& l) const {
@@ -550,13 +552,40 @@ class LineIndex {
     // The diamond angle: 0 to 2 over the half-turn, changing between half as fast and as fast as
     // the angle, so lines of every direction spread evenly over the buckets.
     const double turn = dx >= 0 ? dy / (dx + dy) : 2 - dy / (dy - dx);
-    l.bucket = std::clamp(int(turn / width_), 0, int(heads_.size()) - 1);
+    l.turn = turn;
     l.rho = -(x0 - cx_) * dy + (y0 - cy_) * dx;
     return true;
   }
 
+  // The lists are kept by a cell of twice width in direction and twice rhoBound in distance, in
+  // a table open to probing: one direction (a comb's teeth) may hold thousands of edges.
+  int64_t dirCell(double turn) const { return int64_t(std::floor(std::clamp(turn, 0.0, 2.0) / (2 * width_))); }
+  int64_t rhoCell(double rho) const { return int64_t(std::floor(rho / (2 * rhoBound_))); }
+  static uint64_t keyOf(int64_t dir, int64_t cell) {
+    return (uint64_t(cell + (int64_t(1) << 40)) << 20 | uint64_t(dir)) + 1;
+  }
+  size_t slotOf(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ULL) >> 20) & (table_.size() - 1); }
+  int& headOf(int64_t dir, int64_t cell) {
+    const uint64_t key = keyOf(dir, cell);
+    size_t at = slotOf(key);
+    while (table_[at].key != key && table_[at].key != 0) at = (at + 1) & (table_.size() - 1);
+    table_[at].key = key;
+    return table_[at].head;
+  }
+  int find(int64_t dir, int64_t cell) const {
+    const uint64_t key = keyOf(dir, cell);
+    for (size_t at = slotOf(key);; at = (at + 1) & (table_.size() - 1)) {
+      if (table_[at].key == key) return table_[at].head;
+      if (table_[at].key == 0) return -1;
+    }
+  }
+
+  struct Slot {
+    uint64_t key;  // 0 for an empty slot
+    int head;
+  };
   double cx_ = 0, cy_ = 0, shortest_ = 0, width_ = 1, rhoBound_ = 0;
-  std::vector<int> heads_;
+  std::vector<Slot> table_;
   std::vector<Entry> entries_, tiny_;
 };
 
@@ -685,24 +714,11 @@ bool edgesApart(const Outline& o, const SearchGrid& grid, const std::vector<Edge
     const double dx = o.X(r) - o.X(l), dy = o.Y(r) - o.Y(l);
     edge[size_t(k)] = Span{o.X(l), o.Y(l), dx, dy, 1e-12 * span * std::sqrt(dx * dx + dy * dy), l, r};
   }
-  // Events at the corners: an edge leaves the sweep at its right end, joins it at its left end;
-  // at one corner edges leave before others join.
-  struct Event {
-    double x, y;
-    int joins, edge;
-  };
-  std::vector<Event> events;
-  events.reserve(static_cast<size_t>(2 * m));
-  for (int k = 0; k < m; ++k) {
-    const Span& e = edge[size_t(k)];
-    events.push_back(Event{e.x, e.y, 1, k});
-    events.push_back(Event{o.X(e.right), o.Y(e.right), 0, k});
-  }
-  std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
-    if (a.x != b.x) return a.x < b.x;
-    if (a.y != b.y) return a.y < b.y;
-    return a.joins != b.joins ? a.joins < b.joins : a.edge < b.edge;
-  });
+  // The corners in sweep order; at each, edges leave the sweep (those it is the right end of)
+  // before others join it.
+  std::vector<int> order(static_cast<size_t>(m));
+  for (int k = 0; k < m; ++k) order[size_t(k)] = k;
+  std::sort(order.begin(), order.end(), [&](int p, int q) { return before(p, q) || (!before(q, p) && p < q); });
   bool unsure = false;
   // Which side of edge g the point (x, y) lies: +1 above (greater y), -1 below, 0 when too near
   // its line to tell.
@@ -727,25 +743,30 @@ bool edgesApart(const Outline& o, const SearchGrid& grid, const std::vector<Edge
     }
     return aLater ? side < 0 : side > 0;
   };
-  std::set<int, decltype(below)> sweep(below);
-  std::vector<std::set<int, decltype(below)>::iterator> where(static_cast<size_t>(m));
   const auto apart = [&](int a, int b) {
     const int gap = std::abs(a - b);
     return gap == 1 || gap == m - 1 || surelyApart(shape[size_t(a)], shape[size_t(b)], d);
   };
-  for (const Event& ev : events) {
-    const int k = ev.edge;
-    if (!ev.joins) {
-      auto it = where[size_t(k)];
-      auto next = std::next(it);
-      if (it != sweep.begin() && next != sweep.end() && !apart(*std::prev(it), *next)) return false;
+  // The edges the sweep line meets, from below.
+  std::vector<int> sweep;
+  for (size_t n = 0; n < order.size(); ++n) {
+    const int p = order[n];
+    if (n > 0 && !before(order[n - 1], p)) return false;  // two corners at one point
+    const int ends[2] = {(p + m - 1) % m, p};
+    for (int k : ends) {
+      if (edge[size_t(k)].right != p) continue;
+      auto it = std::lower_bound(sweep.begin(), sweep.end(), k, below);
+      if (it == sweep.end() || *it != k) it = std::find(sweep.begin(), sweep.end(), k);
+      if (it == sweep.end() || unsure) return false;
+      if (it != sweep.begin() && it + 1 != sweep.end() && !apart(*(it - 1), *(it + 1))) return false;
       sweep.erase(it);
-    } else {
-      auto [it, fresh] = sweep.insert(k);
-      if (!fresh || unsure) return false;
-      where[size_t(k)] = it;
-      if (it != sweep.begin() && !apart(*std::prev(it), k)) return false;
-      if (std::next(it) != sweep.end() && !apart(*std::next(it), k)) return false;
+    }
+    for (int k : ends) {
+      if (edge[size_t(k)].left != p) continue;
+      const auto it = sweep.insert(std::lower_bound(sweep.begin(), sweep.end(), k, below), k);
+      if (unsure) return false;
+      if (it != sweep.begin() && !apart(*(it - 1), k)) return false;
+      if (it + 1 != sweep.end() && !apart(*(it + 1), k)) return false;
     }
   }
   return !unsure;
