@@ -727,21 +727,20 @@ bool edgesApart(const Outline& o, const SearchGrid& grid, const std::vector<Edge
     const double s = e.dx * (y - e.y) - e.dy * (x - e.x);
     return s > e.sure ? 1 : s < -e.sure ? -1 : 0;
   };
-  // Edge a lies below edge b where the later joined of them joined; edges joining at one corner
-  // go by their right ends.
-  const auto below = [&](int a, int b) {
-    if (a == b) return false;
-    const Span &ea = edge[size_t(a)], &eb = edge[size_t(b)];
-    const bool aLater = eb.x < ea.x || (eb.x == ea.x && (eb.y < ea.y || (eb.y == ea.y && a > b)));
-    const int later = aLater ? a : b, earlier = aLater ? b : a;
-    const Span& l = edge[size_t(later)];
-    int side = sideOfEdge(earlier, l.x, l.y);
-    if (side == 0 && l.left == edge[size_t(earlier)].left) side = sideOfEdge(earlier, l.x + l.dx, l.y + l.dy);
-    if (side == 0) {
-      unsure = true;
-      return a < b;
-    }
-    return aLater ? side < 0 : side > 0;
+  // Edge g lies below edge k where k joins: below k's left end, or, where both join at one
+  // corner, below its right end.
+  const auto belowJoining = [&](int g, int k) {
+    const Span& e = edge[size_t(k)];
+    int side = sideOfEdge(g, e.x, e.y);
+    if (side == 0 && edge[size_t(g)].left == e.left) side = sideOfEdge(g, e.x + e.dx, e.y + e.dy);
+    if (side == 0) unsure = true;
+    return side > 0;
+  };
+  // Edge g lies below the point where edge k leaves (its right end p).
+  const auto belowLeaving = [&](int g, int p) {
+    const int side = sideOfEdge(g, o.X(p), o.Y(p));
+    if (side == 0) unsure = true;
+    return side > 0;
   };
   const auto apart = [&](int a, int b) {
     const int gap = std::abs(a - b);
@@ -755,15 +754,16 @@ bool edgesApart(const Outline& o, const SearchGrid& grid, const std::vector<Edge
     const int ends[2] = {(p + m - 1) % m, p};
     for (int k : ends) {
       if (edge[size_t(k)].right != p) continue;
-      auto it = std::lower_bound(sweep.begin(), sweep.end(), k, below);
-      if (it == sweep.end() || *it != k) it = std::find(sweep.begin(), sweep.end(), k);
-      if (it == sweep.end() || unsure) return false;
+      // The edges below p, then the edges that end at p (this one, and maybe the one before).
+      auto it = std::partition_point(sweep.begin(), sweep.end(), [&](int g) { return g == k || edge[size_t(g)].right == p ? false : belowLeaving(g, p); });
+      while (it != sweep.end() && *it != k && edge[size_t(*it)].right == p) ++it;
+      if (it == sweep.end() || *it != k || unsure) return false;
       if (it != sweep.begin() && it + 1 != sweep.end() && !apart(*(it - 1), *(it + 1))) return false;
       sweep.erase(it);
     }
     for (int k : ends) {
       if (edge[size_t(k)].left != p) continue;
-      const auto it = sweep.insert(std::lower_bound(sweep.begin(), sweep.end(), k, below), k);
+      const auto it = sweep.insert(std::lower_bound(sweep.begin(), sweep.end(), k, belowJoining), k);
       if (unsure) return false;
       if (it != sweep.begin() && !apart(*(it - 1), k)) return false;
       if (it + 1 != sweep.end() && !apart(*(it + 1), k)) return false;
