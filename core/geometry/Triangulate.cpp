@@ -716,9 +716,17 @@ bool edgesApart(const Outline& o, const SearchGrid& grid, const std::vector<Edge
   }
   // The corners in sweep order; at each, edges leave the sweep (those it is the right end of)
   // before others join it.
+  struct Place {
+    double x, y;
+    int corner;
+  };
+  std::vector<Place> places(static_cast<size_t>(m));
+  for (int k = 0; k < m; ++k) places[size_t(k)] = Place{o.X(k), o.Y(k), k};
+  std::sort(places.begin(), places.end(), [](const Place& p, const Place& q) {
+    return p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && p.corner < q.corner)));
+  });
   std::vector<int> order(static_cast<size_t>(m));
-  for (int k = 0; k < m; ++k) order[size_t(k)] = k;
-  std::sort(order.begin(), order.end(), [&](int p, int q) { return before(p, q) || (!before(q, p) && p < q); });
+  for (int k = 0; k < m; ++k) order[size_t(k)] = places[size_t(k)].corner;
   bool unsure = false;
   // Which side of edge g the point (x, y) lies: +1 above (greater y), -1 below, 0 when too near
   // its line to tell.
