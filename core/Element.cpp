@@ -225,22 +225,41 @@ void map::onDraw(int camera) {
   GameObject::onDraw(camera);
   if (camera != par_view_id) return;
   drawElement();
-  Renderer& r = renderer();
-  if (priv_event_storeOnFocus == 1) {
-    // The ring with an arrow from the middle of the world view's right edge.
-    const Rect& v = engine().camera(0).view;
-    const float px = v.x + v.w, py = v.y + v.h / 2;
-    r.setColor(colors::red);
-    r.drawCircle(x, y, spriteWidth(), true);
-    r.drawArrow(px, py, x, y, 100, 1);
-    r.drawLine(px, py, x, y, 5);
-    r.setColor(colors::black);
-  }
   if (var_isConsisting == 0) {
+    Renderer& r = renderer();
     r.setColor(colors::red);
     r.drawCircle(x, y, 10, false);
     r.setColor(colors::black);
   }
+}
+
+namespace {
+/// Size of the focus arrow's head, world units.
+constexpr float kFocusHead = 100;
+}  // namespace
+
+void map::drawFocusMark(int camera) {
+  if (camera != par_view_id || priv_event_storeOnFocus != 1) return;
+  Renderer& r = renderer();
+  // The ring with an arrow from the middle of the world view's right edge.
+  const Rect& v = engine().camera(0).view;
+  const float px = v.x + v.w, py = v.y + v.h / 2;
+  const bool wasSmooth = r.smooth();
+  r.setSmooth(true);
+  r.setColor(colors::red);
+  r.drawCircle(x, y, spriteWidth(), true);
+  r.drawArrow(px, py, x, y, kFocusHead, 1);
+  r.drawLine(px, py, x, y, 5);
+  r.setColor(colors::black);
+  r.setSmooth(wasSmooth);
+  // An element no larger than the head would vanish under it: it is drawn once more on top.
+  if (sprite != kNone && std::max(spriteWidth(), spriteHeight()) <= 2 * kFocusHead) drawElement();
+}
+
+void map_drawFocusMarks(World& world, int camera) {
+  world.each<map>([camera](map& m) {
+    if (m.visible) m.drawFocusMark(camera);
+  });
 }
 
 void map::dump(nlohmann::json& out) const {

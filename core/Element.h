@@ -100,6 +100,10 @@ class map : public GameObject {
 
   /// Draws the element itself in its world draw (the image; terrain draws its mesh instead).
   virtual void drawElement();
+  /// Draws the focus mark of a focused element in its own camera: the red ring round it and the
+  /// arrow from the middle of the world view's right edge, anti-aliased, and a small element
+  /// drawn again over the arrow's head so that the head never hides it.
+  void drawFocusMark(int camera);
 
   // --- helpers for derived classes -----------------------------------------------------
   /// Position as the framework sees it: the body position for physics elements, else (x, y).
@@ -125,6 +129,10 @@ class map : public GameObject {
 /// elements are destroyed, kept ones too when stopped and d is 1; otherwise the body is switched
 /// off and the element deactivated.
 void mapInst_deleteOrDeactivate(map& element, int d);
+
+/// Draws the focus mark of every focused element seen through `camera` (the world layer's
+/// elements and the liquid lie under the marks).
+void map_drawFocusMarks(World& world, int camera);
 
 /// The first camera (0, then 1) that exists and whose view holds the pointer strictly inside,
 /// or -1.

@@ -100,25 +100,35 @@ void logic_water::onEnd() {
   }
 }
 
-int logic_water::drawLiquid(uint32_t mask, ImageId image, int imageFrame) {
-  Rect cull;
-  const Rect* c = nullptr;
-  if (engine().usesCameras()) {
-    // Drops just outside the view still reach into it by their image's half size.
-    const Image* img = engine().images().get(image);
-    const float reach = img ? float(std::max(img->frameW, img->frameH)) * kDropScale : 64.0f;
-    const Rect& v = engine().camera(0).view;
-    cull = Rect{v.x - reach, v.y - reach, v.w + 2 * reach, v.h + 2 * reach};
-    c = &cull;
-  }
-  return liquid_->draw(renderer(), mask, image, imageFrame, kDropScale, c);
+Rect logic_water::dropCull(ImageId image) const {
+  // Drops just outside the view still reach into it by their image's half size.
+  const Image* img = engine().images().get(image);
+  const float reach = img ? float(std::max(img->frameW, img->frameH)) * kDropScale : 64.0f;
+  const Rect& v = engine().camera(0).view;
+  return Rect{v.x - reach, v.y - reach, v.w + 2 * reach, v.h + 2 * reach};
 }
 
-void logic_water::onDraw(int camera) {
-  GameObject::onDraw(camera);
+int logic_water::drawLiquid(uint32_t mask, ImageId image, int imageFrame) {
+  if (!engine().usesCameras()) return liquid_->draw(renderer(), mask, image, imageFrame, kDropScale, nullptr);
+  const Rect cull = dropCull(image);
+  return liquid_->draw(renderer(), mask, image, imageFrame, kDropScale, &cull);
+}
+
+void logic_water::drawSurface(int camera) {
   // The panel column never shows liquid, even liquid that flowed into its strip.
-  if (camera != 0) return;
-  liquid_draw(world(), state().water_flag, drop_, 0);
+  if (camera != 0 || !visible) return;
+  const Camera& c = engine().camera(0);
+  surface_.draw(renderer(), *liquid_, liquid_flagBits(state().water_flag), c.view, c.port, drop_, 0, kDropScale,
+                dropCull(drop_), engine().assetPath("shaders/shd_liquid.frag"));
+}
+
+void logic_water::onDestroy() {
+  GameObject::onDestroy();
+  surface_.release(renderer());
+}
+
+void water_drawSurface(World& world, int camera) {
+  if (logic_water* w = world.first<logic_water>()) w->drawSurface(camera);
 }
 
 void logic_water::onOverlay() {

@@ -4,11 +4,13 @@
 // the particle limit water_count chosen in the main menu), steps it after the rigid bodies as the
 // physics world's attached liquid, deletes liquid that has left the scene and what the delete
 // brush wipes at the end of every frame, draws it in the world view, and shows the particle
-// counter, which turns into a swaying red warning near the limit.
+// counter, which turns into a swaying red warning near the limit. The liquid of the world view is
+// drawn after the elements (see water_drawSurface), so a floating hull lies under its surface.
 #include <memory>
 
 #include "core/GameObject.h"
 #include "core/Physics.h"
+#include "liquid/LiquidSurface.h"
 #include "platform/liquid/LiquidWorld.h"
 
 namespace tess {
@@ -19,8 +21,8 @@ class logic_water : public GameObject, public LiquidHost {
   double sin_i = 0;  ///< phase of the limit warning's sway, radians
 
   void onCreate() override;
+  void onDestroy() override;
   void onEnd() override;
-  void onDraw(int camera) override;
   void onOverlay() override;
   void dump(nlohmann::json& out) const override;
 
@@ -35,13 +37,26 @@ class logic_water : public GameObject, public LiquidHost {
   LiquidWorld& liquid() { return *liquid_; }
   /// Draws the liquid matching `mask` in the current camera with an image frame; how many drawn.
   int drawLiquid(uint32_t mask, ImageId image, int imageFrame);
+  /// Draws the liquid of the world view (camera 0; nothing for another camera): the drops of
+  /// the current kind into the liquid target, then its surface over what the view shows so far.
+  void drawSurface(int camera);
+  /// The liquid target and surface pass.
+  const LiquidSurface& surface() const { return surface_; }
   /// The eight deletions of liquid outside the scene (above it a 600-pixel band stays open).
   void deleteOutsideScene();
 
  private:
+  /// Where the drops of camera 0 reach into its view from outside it.
+  Rect dropCull(ImageId image) const;
+
   std::unique_ptr<LiquidWorld> liquid_;
+  LiquidSurface surface_;
   ImageId drop_ = kNone;
 };
+
+/// Draws the scene's liquid for a camera (nothing without a liquid world); the sandbox's builder
+/// calls it after the elements of its world layer.
+void water_drawSurface(World& world, int camera);
 
 /// Scale at which the drop image is drawn over each particle.
 inline constexpr float kDropScale = 1.5f;

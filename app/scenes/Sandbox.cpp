@@ -1,6 +1,7 @@
 #include "app/scenes/Sandbox.h"
 
 #include "app/scenes/MainMenu.h"
+#include "core/Element.h"
 #include "core/Game.h"
 #include "core/Physics.h"
 #include "core/SandboxController.h"
@@ -21,7 +22,11 @@ void buildSandbox(Engine& e) {
   // The backdrop's layer: the screen effects draw it through the background shader.
   LayerId bg = e.addLayer(kBackgroundLayer, 100);
   LayerId inst = e.addLayer("Instances", 0);
-  e.addLayer("Instances_Gui", -10);
+  LayerId gui = e.addLayer("Instances_Gui", -10);
+  // The world view draws the elements, then the liquid over them (a floating hull lies under its
+  // surface), then the focus marks over the liquid; the panel layer (grids, hints) comes last.
+  e.layer(inst)->endDraw = [&e](int camera) { water_drawSurface(e.world(), camera); };
+  e.layer(gui)->beginDraw = [&e](int camera) { map_drawFocusMarks(e.world(), camera); };
 
   // Camera 0: the world, starting at its bottom-left, one world unit a display pixel; camera 1:
   // the panel column right of the world, on the display's right edge. These are the ports of the

@@ -81,6 +81,9 @@ class Renderer {
   /// returns to the destination and projection (camera, composite or overlay) current before.
   /// Colour, alpha, font and alignment are not touched by either.
   virtual void setTarget(TargetId t) = 0;
+  /// Like setTarget, but `view` (a rectangle of the caller's coordinates, the world through a
+  /// camera say) is mapped onto the whole target: world drawing at the target's own scale.
+  virtual void setTargetView(TargetId t, const Rect& view) = 0;
   virtual void resetTarget() = 0;
   /// Clears the current destination (target, or the camera's port) to a colour.
   virtual void clear(Color c) = 0;
@@ -101,6 +104,10 @@ class Renderer {
   virtual float alpha() const = 0;
   virtual void setFont(FontId f) = 0;
   virtual FontId font() const = 0;
+  /// Anti-aliasing of lines, arrows and circles: while on, their edges fade out over one pixel
+  /// of the destination instead of ending sharp (off at start; the geometry stays the same).
+  virtual void setSmooth(bool on) = 0;
+  virtual bool smooth() const = 0;
   virtual void setAlign(HAlign h, VAlign v) = 0;
   virtual HAlign halign() const = 0;
   virtual VAlign valign() const = 0;

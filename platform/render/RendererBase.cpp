@@ -144,7 +144,16 @@ void RendererBase::setTarget(TargetId t) {
     debugLog("render: render targets nested too deep; replacing the innermost");
     --depth_;
   }
+  stackHasView_[depth_] = false;
   stack_[depth_++] = t;
+}
+
+void RendererBase::setTargetView(TargetId t, const Rect& view) {
+  setTarget(t);
+  const bool usable = view.w != 0 && view.h != 0 && std::isfinite(view.x) && std::isfinite(view.y) &&
+                      std::isfinite(view.w) && std::isfinite(view.h);
+  stackView_[depth_ - 1] = view;
+  stackHasView_[depth_ - 1] = usable;
 }
 
 void RendererBase::resetTarget() {
@@ -190,7 +199,7 @@ RendererBase::Destination RendererBase::destination() const {
     d.width = info->w;
     d.height = info->h;
     d.viewport = Rect{0, 0, float(info->w), float(info->h)};
-    d.view = d.viewport;
+    d.view = stackHasView_[depth_ - 1] ? stackView_[depth_ - 1] : d.viewport;
     d.valid = true;
     return d;
   }
@@ -251,16 +260,24 @@ bool RendererBase::imageRef(ImageId img, bool repeat, TexRef& tex) const {
 
 // --- primitives ---------------------------------------------------------------------------
 
+float RendererBase::feather() const {
+  if (!smooth_) return 0;
+  const Destination d = destination();
+  if (!d.valid || !(d.viewport.w > 0)) return 0;
+  const float px = std::fabs(d.view.w / d.viewport.w);
+  return std::isfinite(px) ? px : 0.0f;
+}
+
 void RendererBase::drawLine(float x1, float y1, float x2, float y2, float width) {
-  shapes::appendLine(batchFor(TexRef{}), x1, y1, x2, y2, width, withAlpha(color_, alpha_));
+  shapes::appendLine(batchFor(TexRef{}), x1, y1, x2, y2, width, withAlpha(color_, alpha_), feather());
 }
 
 void RendererBase::drawArrow(float x1, float y1, float x2, float y2, float headSize, float width) {
-  shapes::appendArrow(batchFor(TexRef{}), x1, y1, x2, y2, headSize, width, withAlpha(color_, alpha_));
+  shapes::appendArrow(batchFor(TexRef{}), x1, y1, x2, y2, headSize, width, withAlpha(color_, alpha_), feather());
 }
 
 void RendererBase::drawCircle(float x, float y, float r, bool outline) {
-  shapes::appendCircle(batchFor(TexRef{}), x, y, r, outline, withAlpha(color_, alpha_));
+  shapes::appendCircle(batchFor(TexRef{}), x, y, r, outline, withAlpha(color_, alpha_), feather());
 }
 
 void RendererBase::drawRect(float x1, float y1, float x2, float y2, bool outline) {

@@ -28,6 +28,8 @@ class RendererBase : public Renderer {
   float alpha() const override { return alpha_; }
   void setFont(FontId f) override { font_ = f; }
   FontId font() const override { return font_; }
+  void setSmooth(bool on) override { smooth_ = on; }
+  bool smooth() const override { return smooth_; }
   void setAlign(HAlign h, VAlign v) override {
     halign_ = h;
     valign_ = v;
@@ -53,6 +55,7 @@ class RendererBase : public Renderer {
   void dropAllTargets() override;
   /// Draws into a target until resetTarget(); calls nest (up to kTargetDepth deep).
   void setTarget(TargetId t) override;
+  void setTargetView(TargetId t, const Rect& view) override;
   void resetTarget() override;
   /// Clears the destination: the target, the camera's port, or the letterboxed display.
   void clear(Color c) override;
@@ -163,6 +166,8 @@ class RendererBase : public Renderer {
   void ensureAppTarget();
   void endTargets();
   Color withAlpha(Color c, float a) const;
+  /// One pixel of the destination in the current coordinates while smoothing, else 0.
+  float feather() const;
   bool imageRef(ImageId img, bool repeat, TexRef& tex) const;
   void drawTextImpl(float x, float y, const std::string& text, float xs, float ys, float angle,
                     const Color* corners, float alpha);
@@ -172,6 +177,7 @@ class RendererBase : public Renderer {
 
   Color color_ = colors::black;
   float alpha_ = 1;
+  bool smooth_ = false;
   FontId font_ = kNone;
   HAlign halign_ = HAlign::Left;
   VAlign valign_ = VAlign::Top;
@@ -184,6 +190,8 @@ class RendererBase : public Renderer {
   Mode mode_ = Mode::Overlay;
   Rect view_, port_;
   TargetId stack_[kTargetDepth] = {};
+  Rect stackView_[kTargetDepth] = {};     ///< the coordinates mapped onto each nested target
+  bool stackHasView_[kTargetDepth] = {};  ///< false: the target's own pixels
   int depth_ = 0;
   int winW_ = kDisplayW, winH_ = kDisplayH;
   uint64_t frame_ = 0;

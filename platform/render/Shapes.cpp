@@ -24,6 +24,39 @@ void tri(std::vector<Vertex>& out, Vec2 a, Vec2 b, Vec2 c, Color col) {
 
 constexpr int kCornerSegments = 6;
 
+Color clear(Color c) {
+  c.a = 0;
+  return c;
+}
+
+// A strip from the edge a-b outward by (nx, ny), fading from c to nothing.
+void fringe(std::vector<Vertex>& out, Vec2 a, Vec2 b, float nx, float ny, Color c) {
+  const Vec2 q[4] = {a, b, {b.x + nx, b.y + ny}, {a.x + nx, a.y + ny}};
+  const Color cols[4] = {c, c, clear(c), clear(c)};
+  appendQuad(out, q, UvRect{}, cols);
+}
+
+// A filled triangle with faded edges: each edge gets a fringe pointing away from the centre.
+void smoothTriangle(std::vector<Vertex>& out, Vec2 a, Vec2 b, Vec2 c, Color col, float feather) {
+  tri(out, a, b, c, col);
+  if (!(feather > 0)) return;
+  const Vec2 centre{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3};
+  const Vec2 pts[3] = {a, b, c};
+  for (int i = 0; i < 3; ++i) {
+    const Vec2 p = pts[i], q = pts[(i + 1) % 3];
+    float nx = -(q.y - p.y), ny = q.x - p.x;
+    const float len = std::sqrt(nx * nx + ny * ny);
+    if (!(len > 0)) continue;
+    nx /= len;
+    ny /= len;
+    if (nx * (p.x - centre.x) + ny * (p.y - centre.y) < 0) {
+      nx = -nx;
+      ny = -ny;
+    }
+    fringe(out, p, q, nx * feather, ny * feather, col);
+  }
+}
+
 // Rim of a rounded rectangle, clockwise on screen starting at the top-left corner's arc.
 int roundRim(float x1, float y1, float x2, float y2, Vec2* pts) {
   float r = std::min(x2 - x1, y2 - y1) * 0.25f;
@@ -80,47 +113,78 @@ void appendQuad(std::vector<Vertex>& out, const Vec2 corners[4], const UvRect& u
   appendQuad(out, corners, uv, cols);
 }
 
-void appendLine(std::vector<Vertex>& out, float x1, float y1, float x2, float y2, float width, Color c) {
+void appendLine(std::vector<Vertex>& out, float x1, float y1, float x2, float y2, float width, Color c,
+                float feather) {
   float dx = x2 - x1, dy = y2 - y1;
   float len = std::sqrt(dx * dx + dy * dy);
   if (!(len > 0) || !std::isfinite(len)) return;
   float hw = std::fabs(width) * 0.5f;
-  float nx = -dy / len * hw, ny = dx / len * hw;
+  if (feather > 0) {
+    // The sharp core loses half the feather on each side, which the fringes give back faded;
+    // a line thinner than the feather keeps its weight by fading as a whole.
+    if (hw * 2 < feather) c.a = uint8_t(std::lround(float(c.a) * (hw * 2 / feather)));
+    hw = std::max(hw - feather * 0.5f, 0.0f);
+  }
+  const float ux = dx / len, uy = dy / len;
+  float nx = -uy * hw, ny = ux * hw;
   const Vec2 q[4] = {{x1 + nx, y1 + ny}, {x2 + nx, y2 + ny}, {x2 - nx, y2 - ny}, {x1 - nx, y1 - ny}};
-  appendQuad(out, q, UvRect{}, c);
+  if (hw > 0) appendQuad(out, q, UvRect{}, c);
+  if (!(feather > 0)) return;
+  fringe(out, q[0], q[1], -uy * feather, ux * feather, c);
+  fringe(out, q[2], q[3], uy * feather, -ux * feather, c);
 }
 
 void appendArrow(std::vector<Vertex>& out, float x1, float y1, float x2, float y2, float headSize, float width,
-                 Color c) {
+                 Color c, float feather) {
   float dx = x2 - x1, dy = y2 - y1;
   float len = std::sqrt(dx * dx + dy * dy);
   if (!(len > 0) || !std::isfinite(len)) return;
   float ux = dx / len, uy = dy / len;
   float head = std::min(std::fabs(headSize), len);
   float bx = x2 - ux * head, by = y2 - uy * head;
-  appendLine(out, x1, y1, bx, by, width, c);
+  appendLine(out, x1, y1, bx, by, width, c, feather);
   float hw = head * 0.5f;
-  tri(out, Vec2{x2, y2}, Vec2{bx - uy * hw, by + ux * hw}, Vec2{bx + uy * hw, by - ux * hw}, c);
+  smoothTriangle(out, Vec2{x2, y2}, Vec2{bx - uy * hw, by + ux * hw}, Vec2{bx + uy * hw, by - ux * hw}, c, feather);
 }
 
-void appendCircle(std::vector<Vertex>& out, float x, float y, float r, bool outline, Color c) {
+void appendCircle(std::vector<Vertex>& out, float x, float y, float r, bool outline, Color c, float feather) {
   r = std::fabs(r);
   if (!(r > 0) || !std::isfinite(r)) return;
   int n = circleSegments(r);
+  const bool smooth = feather > 0;
   float inner = outline ? std::max(r - 0.5f, 0.0f) : 0.0f;
   float outer = outline ? r + 0.5f : r;
+  if (smooth && outline) {
+    // As a line one unit wide: a core narrowed by the feather, faded edges either side.
+    if (feather > 1) c.a = uint8_t(std::lround(float(c.a) / feather));
+    const float hw = std::max(0.5f - feather * 0.5f, 0.0f);
+    inner = std::max(r - hw, 0.0f);
+    outer = r + hw;
+  }
   float step = 2.0f * kPi / float(n);
   for (int i = 0; i < n; ++i) {
     float a0 = step * float(i), a1 = step * float(i + 1);
-    Vec2 o0{x + outer * std::cos(a0), y + outer * std::sin(a0)};
-    Vec2 o1{x + outer * std::cos(a1), y + outer * std::sin(a1)};
+    const float c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
+    Vec2 o0{x + outer * c0, y + outer * s0};
+    Vec2 o1{x + outer * c1, y + outer * s1};
+    Vec2 i0{x + inner * c0, y + inner * s0};
+    Vec2 i1{x + inner * c1, y + inner * s1};
     if (!outline) {
       tri(out, Vec2{x, y}, o0, o1, c);
-    } else {
-      Vec2 i0{x + inner * std::cos(a0), y + inner * std::sin(a0)};
-      Vec2 i1{x + inner * std::cos(a1), y + inner * std::sin(a1)};
+    } else if (outer > inner) {
       tri(out, i0, o0, o1, c);
       tri(out, i0, o1, i1, c);
+    }
+    if (!smooth) continue;
+    // Fringes: outward from the outer edge, and inward from a ring's inner edge.
+    const Vec2 q[4] = {o0, o1, {x + (outer + feather) * c1, y + (outer + feather) * s1},
+                       {x + (outer + feather) * c0, y + (outer + feather) * s0}};
+    const Color cols[4] = {c, c, clear(c), clear(c)};
+    appendQuad(out, q, UvRect{}, cols);
+    if (outline && inner > 0) {
+      const float in2 = std::max(inner - feather, 0.0f);
+      const Vec2 qi[4] = {i0, i1, {x + in2 * c1, y + in2 * s1}, {x + in2 * c0, y + in2 * s0}};
+      appendQuad(out, qi, UvRect{}, cols);
     }
   }
 }

@@ -24,13 +24,18 @@ void appendQuad(std::vector<Vertex>& out, const Vec2 corners[4], const UvRect& u
 /// The same with one colour.
 void appendQuad(std::vector<Vertex>& out, const Vec2 corners[4], const UvRect& uv, Color c);
 
-/// A line as a quad of the given width centred on the segment; nothing for a zero length.
-void appendLine(std::vector<Vertex>& out, float x1, float y1, float x2, float y2, float width, Color c);
-/// A line whose last headSize units are a filled triangle pointing at (x2, y2).
+/// A line as a quad of the given width centred on the segment; nothing for a zero length. With
+/// a feather (> 0, in the same units) its long edges fade out over that distance instead of
+/// ending sharp: an anti-aliased line of the same apparent width.
+void appendLine(std::vector<Vertex>& out, float x1, float y1, float x2, float y2, float width, Color c,
+                float feather = 0);
+/// A line whose last headSize units are a filled triangle pointing at (x2, y2); the feather
+/// fades the line's edges and the head's.
 void appendArrow(std::vector<Vertex>& out, float x1, float y1, float x2, float y2, float headSize,
-                 float width, Color c);
-/// A filled disc or a ring one unit wide on the circle.
-void appendCircle(std::vector<Vertex>& out, float x, float y, float r, bool outline, Color c);
+                 float width, Color c, float feather = 0);
+/// A filled disc or a ring one unit wide on the circle; the feather fades the ring's edges or
+/// the disc's rim.
+void appendCircle(std::vector<Vertex>& out, float x, float y, float r, bool outline, Color c, float feather = 0);
 /// A filled rectangle or its edge one unit wide, drawn inside the rectangle.
 void appendRect(std::vector<Vertex>& out, float x1, float y1, float x2, float y2, bool outline, Color c);
 /// A rounded rectangle (corner radius a quarter of its smaller side): a fan from the centre

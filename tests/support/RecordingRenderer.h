@@ -64,6 +64,10 @@ class RecordingRenderer final : public Renderer {
     ++targetDepth_;
     inner_->setTarget(t);
   }
+  void setTargetView(TargetId t, const Rect& view) override {
+    ++targetDepth_;
+    inner_->setTargetView(t, view);
+  }
   void resetTarget() override {
     if (targetDepth_ > 0) --targetDepth_;
     inner_->resetTarget();
@@ -96,6 +100,8 @@ class RecordingRenderer final : public Renderer {
   float alpha() const override { return inner_->alpha(); }
   void setFont(FontId f) override { inner_->setFont(f); }
   FontId font() const override { return inner_->font(); }
+  void setSmooth(bool on) override { inner_->setSmooth(on); }
+  bool smooth() const override { return inner_->smooth(); }
   void setAlign(HAlign h, VAlign v) override { inner_->setAlign(h, v); }
   HAlign halign() const override { return inner_->halign(); }
   VAlign valign() const override { return inner_->valign(); }
