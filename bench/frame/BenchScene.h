@@ -16,6 +16,7 @@ inline std::unique_ptr<Runner> sandbox(const std::string& name) {
   RunnerOptions o;
   o.configDir = dir.string();
   o.quietLog = true;
+  o.assetDir = TESSALY_ASSET_DIR;  // the art (the drop image above all) and the shaders
   auto r = std::make_unique<Runner>(o);
   if (r->runScript("answer no\nframes 2\nclick gui_general_bStartSandbox\nframes 2\n")) return nullptr;
   return r;

@@ -13,6 +13,7 @@ tess::RunnerOptions options(const std::string& dir) {
   tess::RunnerOptions o;
   o.configDir = dir;
   o.quietLog = true;
+  o.assetDir = TESSALY_ASSET_DIR;
   return o;
 }
 

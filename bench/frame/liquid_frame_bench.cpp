@@ -22,6 +22,7 @@ std::unique_ptr<tess::Runner> poolScene(int n, bool gl) {
   tess::RunnerOptions o;
   o.configDir = dir.string();
   o.quietLog = true;
+  o.assetDir = TESSALY_ASSET_DIR;
   o.gl = gl;
   auto r = std::make_unique<tess::Runner>(o);
   if (r->runScript("answer no\nframes 2\n")) return nullptr;

@@ -2,7 +2,9 @@
 // What the liquid tests share: a backend that records every sprite batch, text and primitive
 // with the camera (or render target) it was drawn into, and the sandbox scene entered through
 // the runner with helpers to reach its liquid and to work its panels by hand: presses held for
-// several frames, knobs dragged along a wandering path.
+// several frames, knobs dragged along a wandering path. It also keeps the order of the frame's
+// drawing (sprites, batches, targets drawn into and drawn, with the program in use), so tests can
+// tell what comes over what.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,10 +62,33 @@ class BatchRecorder final : public RendererBase {
   /// Everything drawn into render targets, kept across frames (targets are drawn in any phase).
   std::vector<Shape> intoTargets;
 
+  /// One step of the frame's drawing, in order.
+  struct Event {
+    std::string what;  ///< "sprite", "batch", "into" (drawing into a target begins), "target", "arrow"
+    int camera = -2;
+    TargetId into = kNone;  ///< the target drawn into at the time (kNone: the camera's port)
+    int32_t id = kNone;     ///< the sprite's image, or the target drawn into or drawn
+    Rect view;              ///< "into": the coordinates mapped onto the target
+    float x = 0, y = 0, xs = 1, ys = 1;  ///< "target": where and at what scale
+    ShaderId shader = kNone;             ///< the program in use
+    int count = 0;                       ///< "batch": drops
+  };
+  std::vector<Event> events;
+
+  /// Index of the first event matching `what` (and the image or target id when given), or -1.
+  int find(const std::string& what, int32_t id = kNone, int from = 0) const {
+    for (size_t i = size_t(from); i < events.size(); ++i)
+      if (events[i].what == what && (id == kNone || events[i].id == id)) return int(i);
+    return -1;
+  }
+  /// The program made n-th (from 0) by createShader.
+  ShaderId shaderMade(int n) const { return n < shaders_ ? ShaderId(n) : kNone; }
+
   void beginFrame(int w, int h) override {
     batches.clear();
     texts.clear();
     shapes.clear();
+    events.clear();
     camera_ = -1;
     startFrame(w, h);
   }
@@ -83,6 +108,7 @@ class BatchRecorder final : public RendererBase {
   void drawSpriteBatch(ImageId img, int frame, const float* xy, const Color* tints, int count, float scale) override {
     Batch b{camera_, img, frame, scale, std::vector<float>(xy, xy + 2 * count), std::vector<Color>(tints, tints + count)};
     batches.push_back(std::move(b));
+    event("batch").count = count;
     RendererBase::drawSpriteBatch(img, frame, xy, tints, count, scale);
   }
   void drawText(float x, float y, const std::string& text, float xs, float ys, float angle) override {
@@ -92,6 +118,12 @@ class BatchRecorder final : public RendererBase {
   void setTarget(TargetId t) override {
     into_ = t;
     RendererBase::setTarget(t);
+  }
+  void setTargetView(TargetId t, const Rect& view) override {
+    RendererBase::setTargetView(t, view);  // through setTarget, which notes the target
+    Event& e = event("into");
+    e.id = t;
+    e.view = view;
   }
   void resetTarget() override {
     into_ = kNone;
@@ -103,6 +135,7 @@ class BatchRecorder final : public RendererBase {
   }
   void drawArrow(float x1, float y1, float x2, float y2, float head, float width) override {
     keep(Shape{Shape::Arrow, camera_, into_, x1, y1, x2, y2, false, color(), alpha()});
+    event("arrow");
     RendererBase::drawArrow(x1, y1, x2, y2, head, width);
   }
   void drawRect(float x1, float y1, float x2, float y2, bool outline) override {
@@ -115,6 +148,12 @@ class BatchRecorder final : public RendererBase {
   }
   void drawTarget(TargetId t, float x, float y, float xs, float ys, float angle, Color tint, float a) override {
     keep(Shape{Shape::Target, camera_, into_, x, y, 0, 0, false, tint, a, t});
+    Event& e = event("target");
+    e.id = t;
+    e.x = x;
+    e.y = y;
+    e.xs = xs;
+    e.ys = ys;
     RendererBase::drawTarget(t, x, y, xs, ys, angle, tint, a);
   }
   void drawSprite(ImageId img, int frame, float x, float y, float xs, float ys, float angle, Color tint,
@@ -122,6 +161,7 @@ class BatchRecorder final : public RendererBase {
     Shape s{Shape::Sprite, camera_, into_, x, y, 0, 0, false, tint, a};
     s.image = img;
     keep(s);
+    event("sprite").id = img;
     RendererBase::drawSprite(img, frame, x, y, xs, ys, angle, tint, a);
   }
   /// The recorded shapes of one kind drawn into the frame through a camera.
@@ -138,8 +178,10 @@ class BatchRecorder final : public RendererBase {
       if (s.into == t) out.push_back(s);
     return out;
   }
-  ShaderId createShader(const std::string&, const std::string&) override { return kNone; }
-  void setShader(ShaderId) override {}
+  ShaderId createShader(const std::string&, const std::string& fragment) override {
+    return fragment.empty() ? kNone : shaders_++;
+  }
+  void setShader(ShaderId s) override { shader_ = s; }
   void setUniform(ShaderId, const std::string&, const float*, int) override {}
   std::vector<uint8_t> readPixels(int& w, int& h) override {
     w = h = 0;
@@ -171,8 +213,20 @@ class BatchRecorder final : public RendererBase {
     if (s.into == kNone) shapes.push_back(s);
     else intoTargets.push_back(s);
   }
+  Event& event(const char* what) {
+    Event e;
+    e.what = what;
+    e.camera = camera_;
+    e.into = into_;
+    e.shader = shader_;
+    events.push_back(e);
+    return events.back();
+  }
+
   int camera_ = -1;
   TargetId into_ = kNone;
+  ShaderId shader_ = kNone;
+  int shaders_ = 0;
 };
 
 /// The sandbox scene, entered from the main menu, with its liquid at hand.

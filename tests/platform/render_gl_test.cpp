@@ -330,10 +330,15 @@ TEST_F(GlRendererTest, TheGamesEffectShadersCompileAsGlslEs300Too) {
 }
 
 TEST_F(GlRendererTest, TheGamesEffectShadersCompileAndTheShockwaveBendsTheFrame) {
-  for (const char* name : {"shd_smooth_rgb.frag", "shd_wave.frag"}) {
+  for (const char* name : {"shd_smooth_rgb.frag", "shd_wave.frag", "shd_liquid.frag"}) {
     std::string src = readShader(name);
     ASSERT_FALSE(src.empty()) << name;
     EXPECT_NE(r().createShader("", src), kNone) << name;
+    // The same source as GLSL ES 3.00 (Android), where this context can compile that too.
+    if (epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) {
+      std::string error;
+      EXPECT_TRUE(GlProgram::build("", src, true, error)) << name << " as GLSL ES: " << error;
+    }
   }
   ShaderId shock = r().createShader("", readShader("shd_shockwave.frag"));
   ASSERT_NE(shock, kNone);

@@ -19,7 +19,7 @@ std::string RunnerFixture::readSettings() {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-void RunnerFixture::start(uint64_t seed) {
+void RunnerFixture::start(uint64_t seed, bool gl) {
   if (runner && !keepLastSession) runner.reset();  // the game that ends leaves its autosave now
   if (!keepLastSession) {
     const std::string autosave = scenes_autosaveFileIn(dir.path() + "/");
@@ -30,6 +30,7 @@ void RunnerFixture::start(uint64_t seed) {
   o.configDir = dir.path();
   o.assetDir = TESSALY_ASSET_DIR;
   o.seed = seed;
+  o.gl = gl;
   o.quietLog = true;
   runner = std::make_unique<Runner>(o);
 }

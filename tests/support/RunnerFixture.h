@@ -25,7 +25,8 @@ class RunnerFixture : public ::testing::Test {
   /// Writes configs.ini before the game starts.
   void writeSettings(const std::string& text);
   std::string readSettings();
-  void start(uint64_t seed = 1);
+  /// Starts the game; with `gl`, real frames off-screen (check the renderer: it may be null).
+  void start(uint64_t seed = 1, bool gl = false);
   /// Runs script lines; a bad line fails the test.
   void run(const std::string& script);
   nlohmann::json dump();
