@@ -6,7 +6,8 @@ void gui_colorGrid::onCreate() {
   gui_grid::onCreate();
   grid_useColor = 1;
   grid_cellsX = 5;
-  grid_default_cell_w = grid_default_cell_h = 200;
+  // Four rows of 150: the open grid leaves the counters at the world view's top-left clear.
+  grid_default_cell_w = grid_default_cell_h = 150;
   const auto& colours = state().water_colors;
   for (size_t i = 0; i < colours.size(); ++i) addColorCell(colours[i], int(i));
 }

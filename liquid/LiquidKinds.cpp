@@ -17,7 +17,7 @@ std::array<Color, kWaterColorCount> waterColors() {
   return {Color::rgb(0x0000FF), Color::rgb(0x00FFFF), Color::rgb(0x000000), Color::rgb(0x404040),
           Color::rgb(0xFF00FF), Color::rgb(0x808080), Color::rgb(0x008000), Color::rgb(0x00FF00),
           Color::rgb(0xC0C0C0), Color::rgb(0x800000), Color::rgb(0x000080), Color::rgb(0x808000),
-          Color::rgb(0xFFA040), Color::rgb(0x800080), Color::rgb(0xFF0000), Color::rgb(0xC0C0C0),
+          Color::rgb(0xFFA040), Color::rgb(0x800080), Color::rgb(0xFF0000), Color::rgb(0xA0703C),
           Color::rgb(0x008080), Color::rgb(0xFFFFFF), Color::rgb(0xFFFF00)};
 }
 

@@ -33,7 +33,8 @@ std::string liquidKindLabel(double flags);
 /// Number of colours liquid elements index.
 inline constexpr size_t kWaterColorCount = 19;
 
-/// The colour table `water_colors`, in index order.
+/// The colour table `water_colors`, in index order: 19 distinct colours (entry 15 is a sandy
+/// brown; it was a second light grey, indistinguishable from entry 8 in the picker).
 std::array<Color, kWaterColorCount> waterColors();
 
 }  // namespace tess

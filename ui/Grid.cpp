@@ -6,6 +6,11 @@
 
 namespace tess {
 
+namespace {
+const Color kSwatchEdge = Color::rgb(0xF2F5F7, 110);
+const Color kCurrentFrame = Color::rgb(0xFFB23F);  // the accent of what is on or chosen
+}  // namespace
+
 void gui_grid::onCreate() {
   GameObject::onCreate();
   phaseOrder = -1;  // owns the pointer: picks before anything else reads the release
@@ -81,9 +86,14 @@ void gui_grid::renderGrid() {
     float cy = float(i / grid_cellsX) * grid_cell_h;
     const Cell& c = grid_cell_images[size_t(i)];
     if (grid_useColor) {
+      const float x1 = cx + grid_cell_w * 0.1f, y1 = cy + grid_cell_h * 0.1f;
+      const float x2 = cx + grid_cell_w * 0.9f, y2 = cy + grid_cell_h * 0.9f;
       r.setColor(c.color);
-      r.drawRect(cx + grid_cell_w * 0.1f, cy + grid_cell_h * 0.1f, cx + grid_cell_w * 0.9f,
-                 cy + grid_cell_h * 0.9f, false);
+      r.drawRect(x1, y1, x2, y2, false);
+      // A light edge, so that black and the dark greys stand out from the dark backdrop.
+      r.setColor(kSwatchEdge);
+      r.drawRect(x1, y1, x2, y2, true);
+      r.drawRect(x1 + 1, y1 + 1, x2 - 1, y2 - 1, true);
     } else if (const Image* img = engine().images().get(c.image)) {
       // Centre the frame in its cell, whatever the image's origin.
       float dw = float(img->frameW) * scale, dh = float(img->frameH) * scale;
@@ -91,6 +101,16 @@ void gui_grid::renderGrid() {
       float oy = cy + (grid_cell_h - dh) / 2 + img->yorigin * scale;
       r.drawSprite(c.image, 0, ox, oy, scale, scale, 0, colors::white, 1);
     }
+  }
+  if (grid_markCurrent && grid_currentId >= 0 && grid_currentId < n) {
+    // The current choice: an amber frame in the gap round its cell's swatch or image.
+    const float cx = float(grid_currentId % grid_cellsX) * grid_cell_w;
+    const float cy = float(grid_currentId / grid_cellsX) * grid_cell_h;
+    const float g = std::max(1.0f, std::round(grid_cell_w * 0.02f));
+    const float thick = std::max(2.0f, std::round(grid_cell_w * 0.055f));
+    r.setColor(kCurrentFrame);
+    for (float k = 0; k < thick; k += 1)
+      r.drawRect(cx + g + k, cy + g + k, cx + grid_cell_w - g - k, cy + grid_cell_h - g - k, true);
   }
   r.setColor(keep);
   r.resetTarget();
@@ -142,6 +162,7 @@ void gui_grid::dump(nlohmann::json& out) const {
   out["grid_isActive"] = grid_isActive;
   out["grid_useColor"] = grid_useColor;
   out["grid_currentId"] = grid_currentId;
+  out["grid_markCurrent"] = grid_markCurrent;
   out["grid_cellsX"] = grid_cellsX;
   out["grid_cell_w"] = grid_cell_w;
   out["grid_cell_h"] = grid_cell_h;

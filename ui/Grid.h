@@ -24,6 +24,7 @@ class gui_grid : public GameObject {
   int grid_isActive = 0;
   int grid_useColor = 0;
   int grid_currentId = 0;
+  int grid_markCurrent = 0;  ///< 1: the cell grid_currentId is framed in amber (the current choice)
   TargetId grid_surf = kNone;
 
   void onCreate() override;

@@ -1,5 +1,6 @@
 #include "ui/GridButton.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace tess {
@@ -34,7 +35,19 @@ void gui_gridButton::dump(nlohmann::json& out) const {
 
 void gui_colorButton::onGridCreated(gui_grid& g) {
   g.grid_useColor = 1;
+  g.grid_markCurrent = 1;
   color_index = g.grid_cell_id.empty() ? 0 : g.grid_cell_id.front();
+}
+
+void gui_colorButton::onClick() {
+  // The grid opens with the colour in use framed (an element loaded into the panel may have
+  // changed it since the last pick).
+  if (gui_grid* g = gridEntity()) {
+    const auto& ids = g->grid_cell_id;
+    const auto at = std::find(ids.begin(), ids.end(), color_index);
+    if (at != ids.end()) g->grid_currentId = int(at - ids.begin());
+  }
+  gui_gridButton::onClick();
 }
 
 void gui_colorButton::onDraw(int camera) {

@@ -1,8 +1,8 @@
 #pragma once
 // The grid button: a button that owns one pick grid. It creates the grid with itself, destroys
 // it with itself, and a tap toggles every grid of the scene (only one exists at a time).
-// gui_colorButton is the colour picker's button: its grid shows colours, and it shows the chosen
-// colour as a 50 x 50 swatch.
+// gui_colorButton is the colour picker's button: its grid shows colours with the chosen one
+// framed, and it shows the chosen colour as a 50 x 50 swatch.
 #include "ui/Button.h"
 #include "ui/Grid.h"
 
@@ -29,6 +29,7 @@ class gui_colorButton : public gui_gridButton {
  public:
   int color_index = 0;
 
+  void onClick() override;
   void onDraw(int camera) override;
   void dump(nlohmann::json& out) const override;
 

@@ -4,6 +4,7 @@
 
 #include "core/Element.h"
 #include "platform/core/Log.h"
+#include "ui/Grid.h"
 #include "ui/GuiSurface.h"
 #include "ui/Messages.h"
 #include "ui/PanelRegistry.h"
@@ -171,6 +172,21 @@ void gui_layer::renderHelp() {
   r.resetTarget();
 }
 
+Rect gui_layer::helpRect() const {
+  const Renderer& r = engine().renderer();
+  if (!r.targetExists(userhelp_surf)) return Rect{};
+  const float w = float(r.targetWidth(userhelp_surf)), h = float(r.targetHeight(userhelp_surf));
+  const float cx = float(kDisplayW) * (state().viewHideState ? 0.5f : 0.4f);
+  return Rect{cx - w / 2, kHelpCentreY - h / 2, w, h};
+}
+
+bool gui_layer::helpShown() const {
+  if (!userhelp_isActive || !hasHelp() || !engine().renderer().targetExists(userhelp_surf)) return false;
+  bool gridOpen = false;
+  world().each<gui_grid>([&gridOpen](gui_grid& g) { gridOpen = gridOpen || g.grid_isActive; });
+  return !gridOpen;
+}
+
 void gui_layer::onOverlay() {
   GameObject::onOverlay();
   if (!userhelp_isActive || !hasHelp()) return;
@@ -181,10 +197,9 @@ void gui_layer::onOverlay() {
     renderHelp();
     return;  // drawn from the next frame on
   }
-  float cx = float(kDisplayW) * (state().viewHideState ? 0.5f : 0.4f);
-  float cy = float(kDisplayH) * 0.5f;
-  float w = float(r.targetWidth(userhelp_surf)), h = float(r.targetHeight(userhelp_surf));
-  r.drawTarget(userhelp_surf, cx - w / 2, cy - h / 2, 1, 1, 0, colors::white, 1);
+  if (!helpShown()) return;
+  const Rect at = helpRect();
+  r.drawTarget(userhelp_surf, at.x, at.y, 1, 1, 0, colors::white, 1);
 }
 
 void gui_layer::dump(nlohmann::json& out) const {
@@ -200,6 +215,7 @@ void gui_layer::dump(nlohmann::json& out) const {
   out["userhelp"] = hasHelp();
   out["userhelp_isActive"] = userhelp_isActive;
   out["userhelp_caption"] = userhelp_caption;
+
   nlohmann::json ids = nlohmann::json::array();
   for (Handle h : gui_instances) ids.push_back(h.packed());
   out["gui_instances"] = ids;

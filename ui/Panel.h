@@ -45,6 +45,13 @@ class gui_layer : public GameObject {
   void renderHelp();
   /// True when the panel has a help image (or a help card) to show.
   bool hasHelp() const { return userhelp_spr != kNone || !userhelp_caption.empty(); }
+  /// True while the help card is drawn: still active, rendered, and no pick grid of the panel is
+  /// open (the card steps aside for the grid it would cover).
+  bool helpShown() const;
+  /// Where the help card is drawn, in display pixels: its own size, centred horizontally at
+  /// 0.4 of the display width (0.5 with the column narrowed), and low enough that the camera hint
+  /// at the top of the world view never runs over it. Empty before the card is rendered.
+  Rect helpRect() const;
 
   /// Creates a widget of class T at (x, y) on the panel's layer and adds it to gui_instances.
   template <class T>
@@ -85,5 +92,8 @@ void panelsChangeTo(World& world, const std::string& cls);
 
 /// World y of the panel title in the column.
 inline constexpr float kPanelTitleY = 870;
+/// Display y of the help card's centre: its top clears the camera hint (hand and caption reach
+/// down to about y 340), its bottom the toasts (from about y 825).
+inline constexpr float kHelpCentreY = 555;
 
 }  // namespace tess

@@ -104,6 +104,10 @@ void installUiDumpSections(Game& game) {
     out["showToast"] = p->showToast;
     out["help"] = p->hasHelp();
     out["help_shown"] = p->hasHelp() && p->userhelp_isActive;
+    // Drawn this frame, and where (display pixels: x, y, width, height).
+    out["help_drawn"] = p->helpShown();
+    const Rect at = p->helpRect();
+    out["help_rect"] = {at.x, at.y, at.w, at.h};
     nlohmann::json widgets = nlohmann::json::array();
     for (Handle h : p->gui_instances)
       if (Entity* e = engine.world().get(h)) widgets.push_back(widgetEntry(*e));

@@ -11,7 +11,8 @@ namespace tess::artgen {
 namespace {
 
 constexpr int kW = 600, kH = 400;
-constexpr const char* kCaption = "Draw with your finger";
+// Shared by both terrain panels and the physics-objects panel: true for all three.
+constexpr const char* kCaption = "Tap to place items, draw terrain";
 const Rgb kPreviewBlue = Rgb::hex(0x2F6BFF);
 
 // The outline the finger has drawn so far, in card pixels; the finger is at its last point.

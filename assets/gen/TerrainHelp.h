@@ -1,7 +1,7 @@
 #pragma once
 // The help card of the drawing panels (static terrain, dynamic terrain, physics objects): a
 // finger tracing an outline that fills in translucent blue, over the caption
-// "Draw with your finger".
+// "Tap to place items, draw terrain".
 #include "assets/gen/ArtOutput.h"
 
 namespace tess::artgen {
