@@ -225,6 +225,7 @@ void map::onDraw(int camera) {
   GameObject::onDraw(camera);
   if (camera != par_view_id) return;
   drawElement();
+  drawnInFrame_ = engine().frameCount();
   if (var_isConsisting == 0) {
     Renderer& r = renderer();
     r.setColor(colors::red);
@@ -239,7 +240,8 @@ constexpr float kFocusHead = 100;
 }  // namespace
 
 void map::drawFocusMark(int camera) {
-  if (camera != par_view_id || priv_event_storeOnFocus != 1) return;
+  // Only over an element that drew itself in this frame (some show nothing during a run).
+  if (camera != par_view_id || priv_event_storeOnFocus != 1 || drawnInFrame_ != engine().frameCount()) return;
   Renderer& r = renderer();
   // The ring with an arrow from the middle of the world view's right edge.
   const Rect& v = engine().camera(0).view;

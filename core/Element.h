@@ -123,6 +123,9 @@ class map : public GameObject {
   /// A position moved into the world (x in [0, SANDBOX_WIDTH), y in [0, scene height)), so that a
   /// dragged element never ends where camera 0 cannot show it.
   Vec2 insideWorld(Vec2 p) const;
+
+ private:
+  uint64_t drawnInFrame_ = ~uint64_t(0);  ///< the frame whose world draw last drew the element
 };
 
 /// Removes an element so that it can come back if it belongs to the edited scene: not-kept

@@ -67,7 +67,8 @@ class BatchRecorder final : public RendererBase {
     std::string what;  ///< "sprite", "batch", "into" (drawing into a target begins), "target", "arrow"
     int camera = -2;
     TargetId into = kNone;  ///< the target drawn into at the time (kNone: the camera's port)
-    int32_t id = kNone;     ///< the sprite's image, or the target drawn into or drawn
+    ImageId image = kNone;  ///< "sprite": its image
+    TargetId target;        ///< "into", "target": the target drawn into or drawn
     Rect view;              ///< "into": the coordinates mapped onto the target
     float x = 0, y = 0, xs = 1, ys = 1;  ///< "target": where and at what scale
     ShaderId shader = kNone;             ///< the program in use
@@ -75,10 +76,22 @@ class BatchRecorder final : public RendererBase {
   };
   std::vector<Event> events;
 
-  /// Index of the first event matching `what` (and the image or target id when given), or -1.
-  int find(const std::string& what, int32_t id = kNone, int from = 0) const {
+  /// Index of the first event matching `what` from `from` on, or -1.
+  int find(const std::string& what, int from = 0) const {
     for (size_t i = size_t(from); i < events.size(); ++i)
-      if (events[i].what == what && (id == kNone || events[i].id == id)) return int(i);
+      if (events[i].what == what) return int(i);
+    return -1;
+  }
+  /// The same for a sprite of an image.
+  int findSprite(ImageId img, int from = 0) const {
+    for (int i = find("sprite", from); i >= 0; i = find("sprite", i + 1))
+      if (events[size_t(i)].image == img) return i;
+    return -1;
+  }
+  /// The same for a target drawn.
+  int findTarget(TargetId t, int from = 0) const {
+    for (int i = find("target", from); i >= 0; i = find("target", i + 1))
+      if (events[size_t(i)].target == t) return i;
     return -1;
   }
   /// The program made n-th (from 0) by createShader.
@@ -122,7 +135,7 @@ class BatchRecorder final : public RendererBase {
   void setTargetView(TargetId t, const Rect& view) override {
     RendererBase::setTargetView(t, view);  // through setTarget, which notes the target
     Event& e = event("into");
-    e.id = t;
+    e.target = t;
     e.view = view;
   }
   void resetTarget() override {
@@ -149,7 +162,7 @@ class BatchRecorder final : public RendererBase {
   void drawTarget(TargetId t, float x, float y, float xs, float ys, float angle, Color tint, float a) override {
     keep(Shape{Shape::Target, camera_, into_, x, y, 0, 0, false, tint, a, t});
     Event& e = event("target");
-    e.id = t;
+    e.target = t;
     e.x = x;
     e.y = y;
     e.xs = xs;
@@ -161,7 +174,7 @@ class BatchRecorder final : public RendererBase {
     Shape s{Shape::Sprite, camera_, into_, x, y, 0, 0, false, tint, a};
     s.image = img;
     keep(s);
-    event("sprite").id = img;
+    event("sprite").image = img;
     RendererBase::drawSprite(img, frame, x, y, xs, ys, angle, tint, a);
   }
   /// The recorded shapes of one kind drawn into the frame through a camera.

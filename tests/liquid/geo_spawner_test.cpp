@@ -233,7 +233,7 @@ TEST_F(GeoSpawner, StoppedItDrawsOutlineAndArrowAndDuringARunNothing) {
     for (const auto& sp : rec.shapesOf(BatchRecorder::Shape::Sprite, 0)) n += sp.image == g->sprite;
     return n;
   };
-  EXPECT_EQ(images(), 1);
+  EXPECT_EQ(images(), 2);  // itself, and again over the head of its focus arrow
 
   // During a run: no image, no outline, no arrow, no focus ring.
   startRun();
@@ -248,7 +248,7 @@ TEST_F(GeoSpawner, StoppedItDrawsOutlineAndArrowAndDuringARunNothing) {
   // Stopped again, all of it is back.
   startStopByHand();
   run("frames 2");
-  EXPECT_EQ(images(), 1);
+  EXPECT_EQ(images(), 2);
   EXPECT_EQ(arrowsFromIt().size(), 1u);
 }
 

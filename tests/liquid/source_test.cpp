@@ -231,7 +231,12 @@ TEST_F(Source, TheColourPickerOpensItsGridAndAChoiceReachesTheNextSource) {
   EXPECT_EQ(grid->cellCount(), 19);
   EXPECT_EQ(grid->grid_cellsX, 5);
   EXPECT_EQ(grid->grid_cell_images[7].color, Color::rgb(0x00FF00));
-  EXPECT_FLOAT_EQ(grid->grid_cell_w, 200);
+  // Cells of 150: the open grid leaves the counters at the view's top-left clear.
+  EXPECT_FLOAT_EQ(grid->grid_cell_w, 150);
+  EXPECT_GT(grid->grid_y - runner->engine().camera(0).view.y, 110);
+  // The colour in use is framed.
+  EXPECT_EQ(grid->grid_markCurrent, 1);
+  EXPECT_EQ(grid->grid_currentId, 0);
 
   // Cell 7 (lime) sits in the second row, third column; the tap that picks it places nothing.
   const float cx = grid->grid_x + 2.5f * grid->grid_cell_w, cy = grid->grid_y + 1.5f * grid->grid_cell_h;
@@ -240,6 +245,11 @@ TEST_F(Source, TheColourPickerOpensItsGridAndAChoiceReachesTheNextSource) {
   EXPECT_EQ(grid->grid_isActive, 0);
   EXPECT_EQ(st().freezeInput, 0);
   EXPECT_EQ(world().count<map_spawner_source>(), 0);
+  // Opened again, the new choice is the framed one.
+  run("click gui_layer_element_spawner_source_bColor\nframes 1");
+  EXPECT_EQ(grid->grid_currentId, 7);
+  run("click gui_layer_element_spawner_source_bColor\nframes 1");
+  ASSERT_EQ(grid->grid_isActive, 0);
 
   auto* s = place(400, 700);
   ASSERT_NE(s, nullptr);
