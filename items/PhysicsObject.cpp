@@ -137,8 +137,12 @@ void map_item_box2D::applyPanel() {
 
 void map_item_box2D::loadPanel() {
   map_item::loadPanel();
-  const gui_layer_element_item_box2D* p = panel();
+  gui_layer_element_item_box2D* p = panel();
   if (!p) return;
+  // The panel shows the focused item's kind, as its sliders show its values; like them, it is
+  // what the next tap places.
+  p->spawnObject_Id = className();
+  if (auto* b = world().get<gui_itemButton>(p->bItems)) b->updateIcon();
   const float values[kPhysicsSliderCount] = {box2D_density, box2D_friction, box2D_restitution, box2D_speedX,
                                              box2D_speedY,  box2D_SpeedAng, box2D_rotation};
   for (int i = 0; i < kPhysicsSliderCount; ++i)

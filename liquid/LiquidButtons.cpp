@@ -7,6 +7,13 @@
 
 namespace tess {
 
+namespace {
+constexpr const char* kLimitCaption = "Liquid limit";
+const Color kLimitCaptionColour = Color::rgb(0xFFB23F);
+/// The caption sits this far above the button's centre, the number this far below it.
+constexpr float kLimitCaptionAbove = 24, kLimitNumberBelow = 14;
+}  // namespace
+
 void updateAlertLayer(Engine& engine, double waterCount) {
   engine.setLayerVisible("Alert_layer", waterCount > 6000);
 }
@@ -64,6 +71,22 @@ void gui_general_bWaterMax::onCreate() {
   text = numberToText(state().water_count);
   text_enable = 1;
   resizeLabel();
+}
+
+void gui_general_bWaterMax::onDraw(int camera) {
+  // Replaces the base drawing: face, what the number is (amber, above), the number under it.
+  if (!drawsInCamera(camera)) return;
+  Renderer& r = renderer();
+  drawSelf();
+  r.setFont(state().font_normal);
+  r.setColor(kLimitCaptionColour);
+  r.setAlpha(alpha);
+  text_center(r);
+  r.drawText(x, y - kLimitCaptionAbove, kLimitCaption);
+  text_reset(r);
+  r.setAlpha(1);
+  r.setColor(colors::black);
+  drawLabelAt(x, y + kLimitNumberBelow, colors::white);
 }
 
 void gui_general_bWaterMax::onClick() {

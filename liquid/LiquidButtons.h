@@ -23,10 +23,12 @@ class gui_general_bWaterFlag : public gui_button {
   void setLabelFromFlag();
 };
 
+/// The limit button: the number, under the words that say what it is.
 class gui_general_bWaterMax : public gui_button {
  public:
   void onCreate() override;
   void onClick() override;
+  void onDraw(int camera) override;
 };
 
 /// Shows the main menu's Alert_layer when the limit is above 6000, hides it otherwise.

@@ -15,6 +15,13 @@ constexpr float kHandCaptionAbove = 30;
 constexpr float kCaptionHalo = 2;  ///< the caption's pale outline reaches this far beyond its text
 constexpr float kCaptionMargin = 12;  ///< room kept between the caption and the world view's edge
 const Color kToastRim = Color::rgb(0xC0C0C0);
+// The toast's look: the panel column's slate and the amber accent.
+constexpr float kToastTextScale = 0.75f;
+const Color kToastFill = Color::rgb(0x1E242B, 235);
+const Color kToastFillRim = Color::rgb(0x161B20, 235);
+const Color kToastEdge = Color::rgb(0xFFB23F);
+const Color kToastText = Color::rgb(0xF2F5F7);
+const Color kToastShadow = Color::rgb(0x000000);
 }  // namespace
 
 LayerId messageLayer(const Engine& engine) {
@@ -36,12 +43,25 @@ void misc_textBox::onOverlay() {
   if (fontStart != kNone) r.setFont(fontStart);
   FontId f = r.font();
   text_center(r);
-  r.setAlpha(alpha);
   const Fonts& fonts = engine().fonts();
-  float w = float(fonts.width(f, text)), h = float(fonts.height(f, text));
-  r.drawRoundBox(xx - w / 2, yy - h / 2, xx + w / 2, yy + h / 2, c1, c2, false);
+  // The game's own look: a slate card with an amber rim over a soft shadow, light text at a
+  // size that reads on a phone (about 34 pixels of the display).
+  const float scale = kToastTextScale;
+  const float w = float(fonts.width(f, text)) * scale, h = float(fonts.height(f, text)) * scale;
+  const float padX = h * 0.45f, padY = h * 0.18f;
+  const float x1 = xx - w / 2 - padX, y1 = yy - h / 2 - padY, x2 = xx + w / 2 + padX, y2 = yy + h / 2 + padY;
+  for (int k = 3; k >= 1; --k) {
+    const float g = 3.0f * float(k);
+    r.setAlpha(alpha * 0.12f);
+    r.drawRoundBox(x1 - g, y1 - g + 5, x2 + g, y2 + g + 5, kToastShadow, kToastShadow, false);
+  }
+  r.setAlpha(alpha);
+  r.drawRoundBox(x1, y1, x2, y2, kToastFill, kToastFillRim, false);
+  r.drawRoundBox(x1, y1, x2, y2, kToastEdge, kToastEdge, true);
+  r.drawRoundBox(x1 + 1, y1 + 1, x2 - 1, y2 - 1, kToastEdge, kToastEdge, true);
+  r.setColor(kToastText);
+  r.drawText(xx, yy, text, scale, scale, 0);
   r.setColor(colors::black);
-  r.drawText(xx, yy, text);
   r.setAlpha(1);
   if (fontStart != kNone) r.setFont(fontEnd);
   text_reset(r);

@@ -69,6 +69,8 @@ void logic_initApp::onDialog(const DialogAnswer& a) {
       b.text = "12000";
       b.resizeLabel();
     });
+    // The raised limit asks for a fast device: the warning shows now, as it would next time.
+    updateAlertLayer(engine(), state().water_count);
   }
   question = -1;
 }

@@ -154,7 +154,8 @@ void buildMainMenu(Engine& e) {
   createMainMenuCommands(e);
   createScreenEffects(e);
 
-  auto* card = w.create<misc_decoration>(800, 780, alert);
+  // Under the row of command icons (their faces reach down to y 720), clear of them.
+  auto* card = w.create<misc_decoration>(800, 805, alert);
   card->sprite = e.images().find("spr_alert");
   updateAlertLayer(e, static_cast<Game&>(*e.client()).state().water_count);
 }

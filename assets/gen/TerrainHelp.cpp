@@ -13,7 +13,8 @@ namespace {
 constexpr int kW = 600, kH = 400;
 // Shared by both terrain panels and the physics-objects panel: true for all three.
 constexpr const char* kCaption = "Tap to place items, draw terrain";
-const Rgb kPreviewBlue = Rgb::hex(0x2F6BFF);
+// The tool's preview fill, the amber accent as the game draws it.
+const Rgb kPreviewFill = pal::amber;
 
 // The outline the finger has drawn so far, in card pixels; the finger is at its last point.
 const std::vector<Pt> kDrawn = {{110, 190}, {165, 100}, {255, 58}, {350, 70}, {425, 120}, {440, 195}};
@@ -31,7 +32,7 @@ void card(cairo_t* cr) {
 // closing edge the save will add, dashed.
 void outline(cairo_t* cr) {
   polygonPath(cr, kDrawn);
-  setColor(cr, kPreviewBlue, 0.35);
+  setColor(cr, kPreviewFill, 0.35);
   cairo_fill(cr);
 
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

@@ -1,6 +1,6 @@
 #pragma once
 // The help card of the drawing panels (static terrain, dynamic terrain, physics objects): a
-// finger tracing an outline that fills in translucent blue, over the caption
+// finger tracing an outline that fills in translucent amber, over the caption
 // "Tap to place items, draw terrain".
 #include "assets/gen/ArtOutput.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/Shapes.h"
 #include "terrain/body/TerrainMesh.h"
 #include "core/geometry/Polygon.h"
 #include "core/geometry/Triangulate.h"
@@ -20,6 +21,38 @@ namespace {
 // Size the texture coordinates are measured against when the image is missing: that of the
 // terrain textures.
 constexpr double kFallbackTextureSize = 256;
+
+// A dynamic terrain's rim: a thin light line along the outline, so that a terrain that moves is
+// told from the still ones at a glance. Positions relative to the body origin, like the mesh.
+constexpr float kEdgeWidth = 3;
+const Color kEdgeColour = Color::rgb(0xF2F5F7, 150);
+
+/// The rim along the outline of a triangulation: the edges only one triangle has (triangles with
+/// no area left out, so that a sliver draws no line across the inside).
+BufferId buildEdge(Renderer& renderer, const PointList& local, const std::vector<int>& tris) {
+  std::unordered_map<uint64_t, int> uses;
+  auto key = [](int a, int b) { return (uint64_t(uint32_t(std::min(a, b))) << 32) | uint32_t(std::max(a, b)); };
+  auto at = [&](int i) { return Vec2{float(local[size_t(2 * i)]), float(local[size_t(2 * i + 1)])}; };
+  auto flat = [&](size_t t) {
+    const Vec2 a = at(tris[t]), b = at(tris[t + 1]), c = at(tris[t + 2]);
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) == 0;
+  };
+  for (size_t t = 0; t + 3 <= tris.size(); t += 3)
+    if (!flat(t))
+      for (size_t k = 0; k < 3; ++k) ++uses[key(tris[t + k], tris[t + (k + 1) % 3])];
+  std::vector<Vertex> edge;
+  for (size_t t = 0; t + 3 <= tris.size(); t += 3) {
+    if (flat(t)) continue;
+    for (size_t k = 0; k < 3; ++k) {
+      const int i = tris[t + k], j = tris[t + (k + 1) % 3];
+      if (uses[key(i, j)] != 1) continue;
+      const Vec2 a = at(i), b = at(j);
+      shapes::appendLine(edge, a.x, a.y, b.x, b.y, kEdgeWidth, kEdgeColour, 1);
+    }
+  }
+  if (edge.empty()) return kNone;
+  return renderer.createStaticBuffer(edge.data(), int(edge.size()));
+}
 
 bool finitePath(const Path& path) {
   for (const PathPoint& p : path.points())
@@ -144,6 +177,7 @@ std::optional<TerrainBody> finishBody(PhysicsWorld& world, Renderer& renderer, c
   TerrainBody terrain;
   terrain.body = body;
   terrain.vBuff = buffer;
+  if (density > 0) terrain.vEdge = buildEdge(renderer, local, tris);
   terrain.tex = textured ? texture : kNone;
   terrain.vertexCount = int(mesh.size());
   terrain.fixtureCount = bound;
@@ -263,12 +297,15 @@ void terrain_drawMesh(const TerrainBody& terrain, const PhysicsWorld& world, Ren
   const Vec2 at = world.position(terrain.body);
   // The body angle turns clockwise on screen, the renderer's counterclockwise.
   renderer.drawStaticBuffer(terrain.vBuff, terrain.tex, true, at.x, at.y, -world.angle(terrain.body));
+  if (terrain.vEdge != kNone) renderer.drawStaticBuffer(terrain.vEdge, kNone, false, at.x, at.y, -world.angle(terrain.body));
 }
 
 void terrain_release(TerrainBody& terrain, PhysicsWorld& world, Renderer& renderer) {
   if (terrain.vBuff != kNone) renderer.freeStaticBuffer(terrain.vBuff);
+  if (terrain.vEdge != kNone) renderer.freeStaticBuffer(terrain.vEdge);
   if (!terrain.body.isNull()) world.destroyBody(terrain.body);
   terrain.vBuff = kNone;
+  terrain.vEdge = kNone;
   terrain.body = BodyId{};
   terrain.vertexCount = 0;
   terrain.fixtureCount = 0;

@@ -28,6 +28,7 @@ constexpr int16_t kTerrainCollisionGroup = 1;
 struct TerrainBody {
   BodyId body;                  ///< one body of triangle fixtures; its origin is the triangles' centroid
   BufferId vBuff = kNone;       ///< frozen mesh, positions relative to the body origin
+  BufferId vEdge = kNone;       ///< dynamic terrain: a thin light rim along the outline, likewise
   ImageId tex = kNone;          ///< texture the mesh samples, repeating (kNone: untextured)
   int vertexCount = 0;          ///< vertices in vBuff, three a triangle
   int fixtureCount = 0;         ///< triangles that became fixtures (slivers the physics refuses are skipped)

@@ -58,7 +58,9 @@ void map_terrain::onDestroy() {
   // The base removes the joint records naming this terrain and destroys its body.
   map::onDestroy();
   if (vBuff != kNone) renderer().freeStaticBuffer(vBuff);
+  if (vEdge != kNone) renderer().freeStaticBuffer(vEdge);
   vBuff = kNone;
+  vEdge = kNone;
   vertexCount = 0;
   path.clear();
   pathStart.clear();
@@ -193,6 +195,8 @@ void map_terrain::onDraw(int camera) {
     const Vec2 p = w->position(body);
     // The renderer turns counterclockwise on screen, the body clockwise.
     r.drawStaticBuffer(vBuff, tex, true, p.x, p.y, -w->angle(body));
+    // A dynamic terrain's light rim tells it from the still ones.
+    if (vEdge != kNone) r.drawStaticBuffer(vEdge, kNone, false, p.x, p.y, -w->angle(body));
   }
   if (var_isConsisting == 0) {
     r.setColor(colors::red);

@@ -40,6 +40,7 @@ class map_terrain : public map {
   double poly_lastRot = 0;      ///< body angle (counterclockwise on screen) at the last outline sync
   int poly_i = 0;               ///< frame counter of the periodic outline sync
   BufferId vBuff = kNone;       ///< frozen mesh, positions relative to the body origin
+  BufferId vEdge = kNone;       ///< dynamic terrain's light rim along the outline, likewise
   ImageId tex = kNone;          ///< texture of the mesh (kNone: untextured)
   int vertexCount = 0;          ///< vertices in vBuff
   int fixtureCount = 0;         ///< triangle fixtures of the body

@@ -17,6 +17,7 @@ void adopt(map_terrain& t, TerrainBody& built, double texture, PhysicsWorld& phy
   physics.setOwner(built.body, t.handle().packed());
   t.body = built.body;
   t.vBuff = built.vBuff;
+  t.vEdge = built.vEdge;
   t.tex = built.tex;
   t.textureId = texture;
   t.vertexCount = built.vertexCount;

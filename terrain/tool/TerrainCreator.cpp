@@ -24,7 +24,7 @@ namespace {
 constexpr double kPreviewPacing = R * 0.5;      ///< preview rebuild interval without an outline
 constexpr double kPreviewPacingPoints = 200;    ///< outline length at which rebuilds are slowest
 constexpr int kUndoPoints = 9;
-const Color kPreviewColour = Color::rgb(0x0000FF, 217);  // alpha 0.85
+const Color kPreviewColour = Color::rgb(0xFFB23F, 217);  // the amber accent at alpha 0.85
 const Color kLimitColour = colors::red;
 constexpr float kLimitScale = 2, kLimitSpeed = 2, kLimitDir = 45;
 constexpr float kCounterScale = 0.5f, kCounterSpeed = 4, kCounterDir = 225;

@@ -2,7 +2,7 @@
 // logic_terrainCreator: the terrain drawing tool. While one of the two terrain panels is open it
 // samples the pointer held down in the world into an outline, a point each time the pointer has
 // travelled TERRAIN_POINT_DIST screen pixels from the last sample, shows the outline filled in
-// translucent blue as it grows, and on "Save Terrain" turns it into a static or dynamic terrain
+// translucent amber (the accent) as it grows, and on "Save Terrain" turns it into a static or dynamic terrain
 // element with the material and start velocity shown in the panel. It keeps the limits of at
 // most TERRAIN_MAX terrain elements and TERRAIN_MAX_POINTS points an outline.
 #include <optional>

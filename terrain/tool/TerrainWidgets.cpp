@@ -111,7 +111,7 @@ void gui_layer_element_terrain_static_sFriction::onCreate() {
 }
 
 void gui_layer_element_terrain_static_sRestitution::onCreate() {
-  configure(*this, kTerrainRestitutionRange.lo, kTerrainRestitutionRange.hi, 0.2, "Elastic value: ");
+  configure(*this, kTerrainRestitutionRange.lo, kTerrainRestitutionRange.hi, 0.2, "Elastic Value: ");
   gui_slider::onCreate();
 }
 

@@ -34,14 +34,15 @@ TEST_F(Startup, FirstStartAsksOnceAndWritesTheFlagBeforeTheAnswer) {
   EXPECT_TRUE(dump()["dialogs"].empty());
 }
 
-TEST_F(Startup, YesSetsTwelveThousandAndTheButtonButNotTheAlertLayer) {
+TEST_F(Startup, YesSetsTwelveThousandTheButtonAndTheWarningAtOnce) {
   start();
   run("frames 1\nanswer yes\nframes 1");
   auto d = dump();
   EXPECT_EQ(d["state"]["water_count"], 12000);
   EXPECT_EQ(d["settings_file"]["water_count"], "12000");
   EXPECT_EQ((*entity(d, "gui_general_bWaterMax"))["text"], "12000");
-  EXPECT_FALSE(layerVisible(d, "Alert_layer"));  // decided at start-up, kept
+  // The raised limit shows its warning on this first start already, not only from the next.
+  EXPECT_TRUE(layerVisible(d, "Alert_layer"));
 }
 
 TEST_F(Startup, StoredValuesAreReadAndTheAlertLayerFollowsTheLimit) {

@@ -108,6 +108,25 @@ TEST_F(PhysicsObjects, FreshPanelPlacesBoatsAndTheGridChoosesTheCircle) {
   EXPECT_NEAR(fx[0].radius, 64, 1e-3);
 }
 
+TEST_F(PhysicsObjects, ThePanelShowsTheFocusedItemsKindWhichTheNextTapPlaces) {
+  map_item_box2D* boat = placeItem(400, 800);
+  map_item_box2D* circle = placeItem(900, 800, "map_item_box2D_circle");
+  ASSERT_NE(boat, nullptr);
+  ASSERT_NE(circle, nullptr);
+  auto* button = world().first<gui_layer_element_item_box2D_bItems>();
+  auto icon = [&] { return runner->engine().images().get(button->icon)->name; };
+  EXPECT_EQ(icon(), "spr_item_circle");
+
+  // A held press on the boat focuses it: the button shows a boat, and a boat is what comes next.
+  run("pressw 400 840\nframes 4\nrelease\nframes 2");  // on the hull
+  ASSERT_EQ(boat->priv_event_storeOnFocus, 1);
+  EXPECT_EQ(icon(), "spr_item_boat");
+  EXPECT_EQ(itemPanel()->spawnObject_Id, "map_item_box2D_boat");
+  map_item_box2D* next = placeItem(650, 1100);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->className(), "map_item_box2D_boat");
+}
+
 TEST_F(PhysicsObjects, DensityReachesTheFixturesOnlyAtStartOrAfterAKnobRelease) {
   dragKnob(kSliderDensity, 5.1);  // a little past the end: the knob stops at 5
   run("frames 1");

@@ -243,7 +243,8 @@ TEST_F(TerrainBodyTest, MeshIsDrawnOnceWithTheBodyPoseAndRepeatingTexture) {
   renderer.beginFrame(kDisplayW, kDisplayH);
   renderer.setCamera({0, 0, 1225, 900}, {0, 0, 1225, 900});
   terrain_drawMesh(*t, world, renderer);
-  ASSERT_EQ(renderer.draws.size(), 1u);
+  // A dynamic terrain: the mesh, then its light rim along the outline with the same pose.
+  ASSERT_EQ(renderer.draws.size(), 2u);
   const auto& d = renderer.draws[0];
   EXPECT_EQ(d.buffer, t->vBuff);
   EXPECT_EQ(d.texture, tex);
@@ -251,6 +252,15 @@ TEST_F(TerrainBodyTest, MeshIsDrawnOnceWithTheBodyPoseAndRepeatingTexture) {
   EXPECT_FLOAT_EQ(d.x, 400);
   EXPECT_FLOAT_EQ(d.y, 250);
   EXPECT_NEAR(d.angle, -30, 1e-4);  // the renderer turns counterclockwise
+  const auto& rim = renderer.draws[1];
+  EXPECT_EQ(rim.buffer, t->vEdge);
+  EXPECT_EQ(rim.texture, kNone);
+  EXPECT_FLOAT_EQ(rim.x, d.x);
+  EXPECT_FLOAT_EQ(rim.y, d.y);
+  EXPECT_FLOAT_EQ(rim.angle, d.angle);
+  // Every rim vertex lies within a few pixels of the square's outline (relative to its centre).
+  for (const Vertex& v : renderer.buffers.at(t->vEdge))
+    EXPECT_NEAR(std::max(std::fabs(v.x), std::fabs(v.y)), 50, 3.0f) << v.x << ", " << v.y;
 
   // The drawn mesh lands where the body's fixtures are: a mesh corner turned by the draw
   // transform is the body's world point of the same corner.
@@ -260,7 +270,16 @@ TEST_F(TerrainBodyTest, MeshIsDrawnOnceWithTheBodyPoseAndRepeatingTexture) {
   const Vec2 body = world.worldPoint(t->body, {v.x, v.y});
   EXPECT_NEAR(drawn.x, body.x, 1e-3);
   EXPECT_NEAR(drawn.y, body.y, 1e-3);
+
+  // A static terrain has no rim.
+  auto still = create(kSquare, 0);
+  ASSERT_TRUE(still.has_value());
+  EXPECT_EQ(still->vEdge, kNone);
+  renderer.draws.clear();
+  terrain_drawMesh(*still, world, renderer);
+  EXPECT_EQ(renderer.draws.size(), 1u);
   renderer.endFrame();
+  terrain_release(*still, world, renderer);
   terrain_release(*t, world, renderer);
 }
 
@@ -375,9 +394,10 @@ TEST_F(TerrainBodyTest, ReleaseFreesBufferAndBodyAndIsSafeTwice) {
   null.beginFrame(kDisplayW, kDisplayH);
   null.setCamera({0, 0, 1225, 900}, {0, 0, 1225, 900});
   terrain_drawMesh(*t, world, null);
-  EXPECT_EQ(null.stats().drawCalls, 1);
+  EXPECT_EQ(null.stats().drawCalls, 2);  // the mesh and the dynamic terrain's rim
 
   terrain_release(*t, world, null);
+  EXPECT_EQ(t->vEdge, kNone);
   EXPECT_FALSE(world.exists(body));
   EXPECT_EQ(world.bodyCount(), 0u);
   EXPECT_EQ(t->vBuff, kNone);
@@ -386,7 +406,7 @@ TEST_F(TerrainBodyTest, ReleaseFreesBufferAndBodyAndIsSafeTwice) {
   EXPECT_TRUE(t->polygon.empty());
   null.drawStaticBuffer(buffer, tex, true, 0, 0, 0);  // the old id draws nothing any more
   terrain_drawMesh(*t, world, null);
-  EXPECT_EQ(null.stats().drawCalls, 1);
+  EXPECT_EQ(null.stats().drawCalls, 2);
   terrain_release(*t, world, null);
   null.endFrame();
 

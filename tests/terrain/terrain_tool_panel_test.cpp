@@ -29,12 +29,12 @@ TEST_F(TerrainPanels, EachPanelShowsItsWidgetsTopToBottomWithTheirLabelsAndRange
   } cases[] = {
       {false, "gui_layer_element_terrain_static", "Terrain>Static",
        {"bUndo", "bCreatePath", "bFinishPath", "sFriction", "sRestitution"},
-       {{"sFriction", "Friction: ", 0, 5, 0.2}, {"sRestitution", "Elastic value: ", 0, 2, 0.2}}},
+       {{"sFriction", "Friction: ", 0, 5, 0.2}, {"sRestitution", "Elastic Value: ", 0, 2, 0.2}}},
       {true, "gui_layer_element_terrain_dynamic", "Terrain>Dynamic",
        {"bUndo", "bCreatePath", "bFinishPath", "sDensity", "sFriction", "sRestitution", "sSpeedX", "sSpeedY"},
        {{"sDensity", "Weight (Density): ", 0.1, 5, 1},
         {"sFriction", "Friction: ", 0, 5, 0.2},
-        {"sRestitution", "Elastic value: ", 0, 2, 0.2},
+        {"sRestitution", "Elastic Value: ", 0, 2, 0.2},
         {"sSpeedX", "X Speed: ", -R, R, 0},
         {"sSpeedY", "Y Speed: ", -R, R, 0}}},
   };
