@@ -29,6 +29,11 @@ int luminance(Color c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; }
 class LiquidSurfaceGl : public LiquidSandbox {
  protected:
   void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa's GL context keeps a few allocations to the end, which LeakSanitizer reports as the
+    // whole binary's failure; the pixels are checked in the other builds.
+    GTEST_SKIP() << "GL frames are not checked under AddressSanitizer";
+#endif
     writeSettings("[settings]\nperformance_question=0\n");
     start(1, true);
     if (runner->engine().renderer().isNull()) GTEST_SKIP() << "no GL context here";
