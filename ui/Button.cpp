@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ui/Panel.h"
 #include "ui/TextUtil.h"
 
 namespace tess {
@@ -34,7 +35,8 @@ void gui_button::onMain() {
   }
   if (!isActive) return;
   const PointerState& p = engine().input().pointer();
-  const bool over = pointerOver();
+  // A button the narrowed column does not show is never under the pointer.
+  const bool over = pointerOver() && column_showsWidget(*this);
   if (tap_.tap(p, over)) {
     game().playClick(80);
     onClick();
@@ -79,7 +81,9 @@ void gui_button::drawLabelAt(float cx, float cy, Color labelTint) {
   r.drawTarget(surf_text, cx - surfWidth / 2, cy - surfHeight / 2, 1, 1, 0, labelTint, alpha);
 }
 
-bool gui_button::drawsInCamera(int camera) const { return camera == 1 || camera == kNoCamera; }
+bool gui_button::drawsInCamera(int camera) const {
+  return (camera == 1 || camera == kNoCamera) && column_showsWidget(*this);
+}
 
 void gui_button::onDraw(int camera) {
   GameObject::onDraw(camera);

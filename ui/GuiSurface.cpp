@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ui/Button.h"
+#include "ui/Panel.h"
 #include "ui/Slider.h"
 
 namespace tess {
@@ -52,12 +53,13 @@ void logic_guiSurface::renderPanels() {
   float left = float(state().SANDBOX_WIDTH);
   r.setTarget(surfGUI);
   r.clear(Color{0, 0, 0, 0});
+  // The narrowed column's image holds only what it shows (column_showsWidget).
   w.each<gui_button>([&](gui_button& b) {
-    if (b.visible && b.sprite != kNone)
+    if (b.visible && b.sprite != kNone && column_showsWidget(b))
       r.drawSprite(b.sprite, int(b.frame), b.x - left, b.y, b.xscale, b.yscale, b.angle, b.tint, b.alpha);
   });
   w.each<gui_slider>([&](gui_slider& s) {
-    if (s.visible && s.sprite != kNone)
+    if (s.visible && s.sprite != kNone && column_showsWidget(s))
       r.drawSprite(s.sprite, int(s.frame), s.x - left, s.y, s.xscale, s.yscale, s.angle, s.tint, s.alpha);
   });
   r.resetTarget();

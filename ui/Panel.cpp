@@ -225,6 +225,17 @@ void gui_layer::dump(nlohmann::json& out) const {
 
 gui_layer* currentPanel(World& world) { return world.first<gui_layer>(); }
 
+bool column_showsWidget(const Entity& widget) {
+  Engine& e = widget.engine();
+  if (!e.usesCameras() || static_cast<Game&>(*e.client()).state().viewHideState == 0) return true;
+  if (const gui_layer* p = currentPanel(widget.world()))
+    for (Handle h : p->gui_instances)
+      if (h == widget.handle()) return false;
+  const Rect& v = e.camera(1).view;
+  const Rect b = widget.bbox();
+  return b.x >= v.x && b.y >= v.y && b.x + b.w <= v.x + v.w && b.y + b.h <= v.y + v.h;
+}
+
 void refreshCurrentPanel(World& world) {
   if (gui_layer* p = currentPanel(world)) p->refreshPanel();
 }

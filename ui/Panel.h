@@ -83,6 +83,11 @@ class gui_layer : public GameObject {
 
 /// The current panel (the one live gui_layer), or nullptr.
 gui_layer* currentPanel(World& world);
+/// Whether a widget of the panel column is drawn and takes the pointer. Always while the column
+/// is shown. The narrowed column is a strip too narrow to use a panel's widgets, so it shows only
+/// what fits in it whole: none of the current panel's widgets (nor their knobs), and of the rest
+/// (the commands) those whose box lies inside camera 1's view.
+bool column_showsWidget(const Entity& widget);
 /// Makes the current panel run refreshPanel.
 void refreshCurrentPanel(World& world);
 /// Makes the current panel go back (once, even though going back creates a new panel).

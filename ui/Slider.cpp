@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "ui/Panel.h"
 #include "ui/TextUtil.h"
 
 namespace tess {
@@ -28,7 +29,9 @@ void misc_knob::onMain() {
   // that wanders over the world view does not jump.
   int cam = engine().usesCameras() ? 1 : kNoCamera;
   Vec2 w = engine().pointerWorld(cam);
-  if (p.pressed && std::hypot(w.x - x, w.y - y) < 1.2f * spriteWidth()) isActive = 1;
+  // A knob the narrowed column does not show cannot be grabbed (its slider is the widget).
+  const bool shown = !s || column_showsWidget(*s);
+  if (p.pressed && shown && std::hypot(w.x - x, w.y - y) < 1.2f * spriteWidth()) isActive = 1;
   if (p.released) {
     isActive = 0;
     if (s) s->knobReleased = 1;
@@ -40,6 +43,8 @@ void misc_knob::onMain() {
 void misc_knob::onDrawEnd(int camera) {
   GameObject::onDrawEnd(camera);
   if (camera != 1 && camera != kNoCamera) return;
+  const gui_slider* s = world().get<gui_slider>(slider);
+  if (s && !column_showsWidget(*s)) return;
   drawSelf();
 }
 
@@ -149,7 +154,7 @@ void gui_slider::syncKnob() {
 
 void gui_slider::onDraw(int camera) {
   GameObject::onDraw(camera);
-  if (camera != 1 && camera != kNoCamera) return;
+  if ((camera != 1 && camera != kNoCamera) || !column_showsWidget(*this)) return;
   if (drawEnable) drawSelf();
   if (!slider_textEnable) return;
   Renderer& r = renderer();
