@@ -11,6 +11,7 @@ void SharedState::toJson(nlohmann::json& out) const {
   out["wave_shader"] = wave_shader;
   out["font_main"] = font_main;
   out["font_normal"] = font_normal;
+  out["font_label"] = font_label;
   out["font_animation"] = font_animation;
   out["DELETE_DIST"] = DELETE_DIST;
   out["SANDBOX_WIDTH"] = SANDBOX_WIDTH;

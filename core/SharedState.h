@@ -26,6 +26,8 @@ struct SharedState {
   double graphics = 1;
   double wave_shader = 0;
   FontId font_main = kNone, font_normal = kNone, font_animation = kNone;
+  /// Labels of buttons, sliders, check boxes and panel titles: 24 px, which reads on a phone.
+  FontId font_label = kNone;
 
   // Set when the sandbox scene starts.
   double DELETE_DIST = 80;

@@ -16,6 +16,7 @@ void gui_itemButton::onCreate() {
 void gui_itemButton::updateIcon() {
   icon = kNone;
   iconScale = 1;
+  iconForScale = xscale;
   const gui_itemGrid* g = itemGrid();
   if (!g) return;
   const int cell = g->cellOf(chosenItem());
@@ -33,7 +34,8 @@ void gui_itemButton::onDraw(int camera) {
   const Image* im = engine().images().get(icon);
   if (!im) return;
   // Centre the image's frame on the button, wherever the image keeps its origin.
-  const float s = iconScale;
+  // The column may have made the button smaller since (it fits a tall panel to the column).
+  const float s = iconScale * (iconForScale != 0 ? xscale / iconForScale : 1.0f);
   const float ox = (float(im->frameW) / 2 - im->xorigin) * s, oy = (float(im->frameH) / 2 - im->yorigin) * s;
   renderer().drawSprite(icon, 0, x - ox, y - oy, s, s, 0, colors::white, alpha);
 }

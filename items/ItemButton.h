@@ -14,6 +14,7 @@ class gui_itemButton : public gui_gridButton {
  public:
   ImageId icon = kNone;  ///< the chosen item's grid image (kNone when no cell matches)
   float iconScale = 1;   ///< the icon's scale on the button
+  float iconForScale = 1; ///< the button's own scale the icon scale was fitted to
 
   void onCreate() override;
   void onDraw(int camera) override;

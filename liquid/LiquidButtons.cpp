@@ -49,8 +49,8 @@ void gui_general_bWaterFlag::onDraw(int camera) {
   int kind = liquidKindIndex(state().water_flag);
   r.drawSprite(icons, kind < 0 ? 0 : kind, x, y - 10, 1, 1, 0, colors::white, alpha);
   Fonts& fonts = engine().fonts();
-  float hw = 0.6f * float(fonts.width(state().font_normal, text));
-  float hh = 0.6f * float(fonts.height(state().font_normal, text));
+  float hw = 0.6f * float(fonts.width(state().font_label, text));
+  float hh = 0.6f * float(fonts.height(state().font_label, text));
   r.setAlpha(alpha);
   r.drawRoundBox(x - hw, y - hh, x + hw, y + hh, colors::white, colors::white, false);
   r.setAlpha(1);
@@ -78,12 +78,13 @@ void gui_general_bWaterMax::onDraw(int camera) {
   if (!drawsInCamera(camera)) return;
   Renderer& r = renderer();
   drawSelf();
-  r.setFont(state().font_normal);
+  r.setFont(state().font_label);
   r.setColor(kLimitCaptionColour);
   r.setAlpha(alpha);
   text_center(r);
   r.drawText(x, y - kLimitCaptionAbove, kLimitCaption);
   text_reset(r);
+  r.setFont(state().font_normal);
   r.setAlpha(1);
   r.setColor(colors::black);
   drawLabelAt(x, y + kLimitNumberBelow, colors::white);

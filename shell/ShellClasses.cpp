@@ -25,7 +25,7 @@ namespace tess {
 namespace {
 /// Command buttons are drawn at this scale (the art is drawn large for crisp edges).
 constexpr float kSandboxCommandScale = 0.625f;
-constexpr float kMenuCommandScale = 0.6f;
+constexpr float kMenuCommandScale = 2.0f / 3;  // 64 px faces, which a finger can hit on a phone
 
 /// The sandbox's top bar: four columns of two in the column's top strip. The first column stays
 /// in view while the column is narrowed, so start/stop and the show button remain reachable.

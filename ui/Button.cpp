@@ -50,7 +50,7 @@ void gui_button::onMain() {
 void gui_button::renderLabel() {
   Renderer& r = renderer();
   Fonts& fonts = engine().fonts();
-  FontId f = state().font_normal;
+  FontId f = state().font_label;
   if (!r.targetExists(surf_text)) {
     surf_text = r.createTarget(std::max(1, fonts.width(f, text)), std::max(1, fonts.height(f, text)));
   }
@@ -63,13 +63,14 @@ void gui_button::renderLabel() {
   r.drawText(0, 0, text);
   r.resetTarget();
   r.setColor(colors::black);
+  r.setFont(state().font_normal);
 }
 
 void gui_button::resizeLabel() {
   Renderer& r = renderer();
   if (r.targetExists(surf_text)) {
     Fonts& fonts = engine().fonts();
-    FontId f = state().font_normal;
+    FontId f = state().font_label;
     r.resizeTarget(surf_text, std::max(1, fonts.width(f, text)), std::max(1, fonts.height(f, text)));
   }
   renderLabel();

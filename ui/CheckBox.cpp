@@ -33,7 +33,7 @@ void gui_checkBox::onDraw(int camera) {
   if (text_enable) drawLabelAt(x, y);
   if (!checkBox_text_enable) return;
   Renderer& r = renderer();
-  FontId f = state().font_normal;
+  FontId f = state().font_label;
   Fonts& fonts = engine().fonts();
   float w = float(fonts.width(f, checkBox_text));
   r.setFont(f);
@@ -44,6 +44,7 @@ void gui_checkBox::onDraw(int camera) {
   text_reset(r);
   r.setAlpha(1);
   r.setColor(colors::black);
+  r.setFont(state().font_normal);
 }
 
 void gui_checkBox::dump(nlohmann::json& out) const {

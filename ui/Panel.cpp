@@ -1,10 +1,13 @@
 #include "ui/Panel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "core/Element.h"
 #include "platform/core/Log.h"
 #include "ui/Grid.h"
+#include "ui/Slider.h"
 #include "ui/GuiSurface.h"
 #include "ui/Messages.h"
 #include "ui/PanelRegistry.h"
@@ -117,6 +120,115 @@ void gui_layer::goBack() {
   changePanel();
 }
 
+void gui_layer::onEnd() {
+  GameObject::onEnd();
+  if (columnFitted_) return;
+  columnFitted_ = true;
+  fitColumn();
+}
+
+void gui_layer::fitColumn() {
+  struct Row {
+    float y = 0, top = 0, bottom = 0;
+  };
+  World& w = world();
+  const FontId f = state().font_label;
+  const float lineH = float(engine().fonts().lineHeight(f));
+  std::vector<Row> rows;
+  auto extent = [&](Entity& e, float& top, float& bottom) {
+    const Rect b = e.bbox();
+    top = b.y;
+    bottom = b.y + b.h;
+    if (auto* s = w.get<gui_slider>(e.handle())) {
+      // The label above the track, and the knob that reaches past it.
+      if (s->slider_textEnable) top = s->y - s->spriteHeight() - (s->surfHeight > 0 ? s->surfHeight : lineH);
+      if (misc_knob* k = s->knob()) {
+        const Rect kb = k->bbox();
+        top = std::min(top, kb.y);
+        bottom = std::max(bottom, kb.y + kb.h);
+      }
+    }
+  };
+  // Only what stands in the column: a pick grid opens over the world.
+  const float left = float(state().SANDBOX_WIDTH);
+  auto inColumn = [&](const Entity& e) { return !e.is<gui_grid>() && e.x >= left; };
+  for (Handle h : gui_instances) {
+    Entity* e = w.get(h);
+    if (!e || !inColumn(*e)) continue;
+    float top = 0, bottom = 0;
+    extent(*e, top, bottom);
+    auto same = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return std::fabs(r.y - e->y) < 1; });
+    if (same == rows.end()) {
+      rows.push_back(Row{e->y, top, bottom});
+    } else {
+      same->top = std::min(same->top, top);
+      same->bottom = std::max(same->bottom, bottom);
+    }
+  }
+  if (rows.empty()) return;
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.y < b.y; });
+
+  // Pushed down where a row would touch the one above.
+  constexpr float kGap = 8;
+  constexpr float kMinTall = 64;  ///< rows up to this tall keep their size (60 units is a finger)
+  const float areaBottom = kPanelTitleY - lineH / 2 - kGap;
+  std::vector<float> to(rows.size());
+  float delta = std::max(0.0f, kColumnTop - rows[0].top), lastBottom = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) delta = std::max(delta, lastBottom + kGap - rows[i].top);
+    to[i] = rows[i].y + delta;
+    lastBottom = rows[i].bottom + delta;
+  }
+  std::vector<float> shrink(rows.size(), 1.0f);
+  if (lastBottom > areaBottom) {
+    // Too tall for the column: the rows spread evenly from the top bar to the title, with the
+    // gaps they had, and a tall button (a picture frame) made smaller to make room, never below
+    // 64 units (68 pixels).
+    float heights = 0;
+    for (const Row& r : rows) heights += r.bottom - r.top;
+    const float need = heights + kGap * float(rows.size() - 1) - (areaBottom - kColumnTop);
+    float spare = 0;
+    for (const Row& r : rows) spare += std::max(0.0f, r.bottom - r.top - kMinTall);
+    const float cut = spare > 0 ? std::min(1.0f, need / spare) : 0.0f;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const float h = rows[i].bottom - rows[i].top, extra = std::max(0.0f, h - kMinTall);
+      if (extra <= 0 || cut <= 0) continue;
+      const float nh = h - extra * cut;
+      shrink[i] = nh / h;
+      const float mid = rows[i].y;
+      rows[i].top = mid - (mid - rows[i].top) * shrink[i];
+      rows[i].bottom = mid + (rows[i].bottom - mid) * shrink[i];
+    }
+    heights = 0;
+    for (const Row& r : rows) heights += r.bottom - r.top;
+    const float gap = rows.size() > 1 ? (areaBottom - kColumnTop - heights) / float(rows.size() - 1) : 0;
+    float top = kColumnTop;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      to[i] = top + (rows[i].y - rows[i].top);
+      top += rows[i].bottom - rows[i].top + gap;
+    }
+  }
+  bool moved = false;
+  for (Handle h : gui_instances) {
+    Entity* e = w.get(h);
+    if (!e || !inColumn(*e)) continue;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (std::fabs(rows[i].y - e->y) >= 1 || (std::fabs(to[i] - e->y) < 0.01f && shrink[i] == 1)) continue;
+      const float dy = to[i] - e->y;
+      e->y += dy;
+      if (shrink[i] < 1 && !w.get<gui_slider>(h)) {
+        e->xscale *= shrink[i];
+        e->yscale *= shrink[i];
+      }
+      if (auto* s = w.get<gui_slider>(h))
+        if (misc_knob* k = s->knob()) k->y += dy;
+      moved = true;
+      break;
+    }
+  }
+  if (moved) game().invalidatePanelImage();
+}
+
 void gui_layer::onTimer(int index) {
   GameObject::onTimer(index);
   if (index != 0) return;
@@ -138,11 +250,12 @@ void gui_layer::onDraw(int camera) {
   if (camera != 1 || layer_text.empty()) return;
   Renderer& r = renderer();
   const Camera& cam = engine().camera(1);
-  r.setFont(state().font_normal);
+  r.setFont(state().font_label);
   r.setColor(kTitleColor);
   text_center(r);
   r.drawText(float(engine().sceneWidth()) - cam.view.w / 2, kPanelTitleY, layer_text);
   text_reset(r);
+  r.setFont(state().font_normal);
   r.setColor(colors::black);
 }
 

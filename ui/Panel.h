@@ -30,6 +30,7 @@ class gui_layer : public GameObject {
   void onCreate() override;
   void onDestroy() override;
   void onTimer(int index) override;
+  void onEnd() override;
   void onDraw(int camera) override;
   void onOverlay() override;
   void onDialog(const DialogAnswer& a) override;
@@ -43,6 +44,11 @@ class gui_layer : public GameObject {
   virtual void goBack();
   /// Renders the help image into userhelp_surf.
   void renderHelp();
+  /// Spaces the widgets' rows in the column, keeping their order: a row that would touch the
+  /// one above (a slider's label, say, under the knob of the slider above) moves down, and when
+  /// the rows then reach past the title they are spread evenly between the top bar and the
+  /// title instead. Runs once, in the panel's first end phase, before anything is drawn.
+  void fitColumn();
   /// True when the panel has a help image (or a help card) to show.
   bool hasHelp() const { return userhelp_spr != kNone || !userhelp_caption.empty(); }
   /// True while the help card is drawn: still active, rendered, and no pick grid of the panel is
@@ -79,6 +85,9 @@ class gui_layer : public GameObject {
   float centreX() const;
   float rightX() const;
   float leftX() const;
+
+ private:
+  bool columnFitted_ = false;
 };
 
 /// The current panel (the one live gui_layer), or nullptr.
@@ -97,6 +106,8 @@ void panelsChangeTo(World& world, const std::string& cls);
 
 /// World y of the panel title in the column.
 inline constexpr float kPanelTitleY = 870;
+/// World y below which the panel's widgets start (the top bar's second row ends above it).
+inline constexpr float kColumnTop = 150;
 /// Display y of the help card's centre: its top clears the camera hint (hand and caption reach
 /// down to about y 340), its bottom the toasts (from about y 825).
 inline constexpr float kHelpCentreY = 555;

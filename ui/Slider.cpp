@@ -122,7 +122,7 @@ std::string gui_slider::labelText() const { return slider_text + numberToText(sl
 void gui_slider::renderLabel() {
   Renderer& r = renderer();
   Fonts& fonts = engine().fonts();
-  FontId f = state().font_normal;
+  FontId f = state().font_label;
   std::string label = labelText();
   int w = std::max(1, fonts.width(f, label));
   int h = std::max(1, fonts.height(f, slider_text.empty() ? label : slider_text));
@@ -143,6 +143,7 @@ void gui_slider::renderLabel() {
   text_reset(r);
   r.resetTarget();
   r.setColor(colors::black);
+  r.setFont(state().font_normal);
 }
 
 void gui_slider::syncKnob() {

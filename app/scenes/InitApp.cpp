@@ -37,6 +37,8 @@ void logic_initApp::onCreate() {
   Fonts& fonts = e.fonts();
   s.font_main = fonts.open(fontPath(e), 80);
   s.font_normal = fonts.open(fontPath(e), 18);
+  // At 1600 x 900 on a six-inch phone 18 px is about 8 sp: labels are drawn at 24.
+  s.font_label = fonts.open(fontPath(e), 24);
   s.font_animation = fonts.open(fontPath(e), 45);
   renderer().setFont(s.font_normal);
   e.setUiFont(s.font_normal);
