@@ -63,6 +63,7 @@ void logic_guiSurface::renderPanels() {
       r.drawSprite(s.sprite, int(s.frame), s.x - left, s.y, s.xscale, s.yscale, s.angle, s.tint, s.alpha);
   });
   r.resetTarget();
+  drawnView_ = engine().camera(1).view;
   game().clearPanelImageDirty();
   ++renders_;
 }
@@ -80,8 +81,9 @@ void logic_guiSurface::onDraw(int camera) {
   r.setColor(kColumnEdge);
   r.drawLine(left + 0.5f, cam.view.y, left + 0.5f, cam.view.y + cam.view.h, 1);
   r.setColor(colors::black);
-  // Widgets whose look changed this frame (active state) asked for a new image.
-  if (game().panelImageDirty()) invalidate();
+  // Widgets whose look changed this frame (active state) asked for a new image; a narrowed or
+  // widened column shows other widgets.
+  if (game().panelImageDirty() || cam.view != drawnView_) invalidate();
   if (!r.targetExists(surfGUI)) {
     renderPanels();
     return;  // shown from the next frame on

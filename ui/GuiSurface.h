@@ -2,7 +2,7 @@
 // logic_guiSurface: the cached image of the panel column. Every button and slider track of the
 // column is drawn once into one render target, which camera 1 shows each frame; it is rendered
 // again only when a panel changes, a widget's active state changes, a top-bar toggle changes its
-// frame, or Space is released. Labels, check boxes and knobs draw themselves on top.
+// frame, camera 1's view changes (the column narrowed or widened), or Space is released. Labels, check boxes and knobs draw themselves on top.
 #include "core/GameObject.h"
 
 namespace tess {
@@ -28,6 +28,7 @@ class logic_guiSurface : public GameObject {
 
  private:
   int renders_ = 0;
+  Rect drawnView_{};  ///< camera 1's view the image was rendered for (what the narrowed column shows)
 };
 
 /// Runs renderPanels on the scene's logic_guiSurface (nothing without one).

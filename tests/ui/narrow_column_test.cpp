@@ -29,6 +29,13 @@ class StripRecorder final : public RendererBase {
   StripRecorder(ImageStore& images, Fonts& fonts) : RendererBase(images, fonts) {}
   std::vector<Drawn> drawn;
 
+  /// A cleared target holds nothing drawn into it before: what is kept for it is what it shows.
+  void clear(Color c) override {
+    const TargetId t = currentTarget();
+    if (!t.isNull()) std::erase_if(drawn, [&](const Drawn& d) { return d.into == t; });
+    RendererBase::clear(c);
+  }
+
   /// Drawings accumulate until the test clears them (the column image is drawn in any phase).
   void beginFrame(int w, int h) override {
     camera_ = -1;
@@ -117,9 +124,8 @@ TEST_F(NarrowColumn, EveryPanelDrawsOnlyWhatFitsTheStripWhole) {
     openPanel(std::string(info.cls));
     run("click gui_general_bHideView\nframes 2");
     ASSERT_EQ(runner->game().state().viewHideState, 1);
-    // A frame of the narrowed column, its cached image drawn afresh.
-    r.drawn.clear();
-    guiSurface_invalidate(world());
+    // A frame of the narrowed column, with its cached image as the narrowing left it.
+    std::erase_if(r.drawn, [](const StripRecorder::Drawn& d) { return d.into.isNull(); });
     run("frames 1");
     const Rect strip = runner->engine().camera(1).view;
     const logic_guiSurface* surface = world().first<logic_guiSurface>();
@@ -128,8 +134,9 @@ TEST_F(NarrowColumn, EveryPanelDrawsOnlyWhatFitsTheStripWhole) {
       Rect at = d.rect;
       if (d.into == surface->surfGUI) at.x += left;  // the cached image starts at the column's left
       else if (!d.into.isNull()) continue;           // labels and grids drawn into their own images
-      // Backdrops (the world's, the column's, the cached image itself) span the whole height.
-      if (!meets(at, strip) || at.h >= strip.h) continue;
+      // Backdrops (the world's, the column's, the cached image itself) span the whole height; the
+      // cached image holds nothing but what the strip shows.
+      if (d.into != surface->surfGUI && (!meets(at, strip) || at.h >= strip.h)) continue;
       EXPECT_TRUE(inside(at, strip)) << d.what << " crosses the strip's edge at x " << at.x << " .. " << at.x + at.w;
     }
     // The panel's own widgets take no press there.
