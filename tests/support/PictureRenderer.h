@@ -97,6 +97,12 @@ class PictureRenderer final : public Renderer {
     stack_[size_t(depth_++)] = t;
     inner_->setTarget(t);
   }
+  void setTargetView(TargetId t, const Rect& view) override {
+    stack_.resize(size_t(depth_ + 1));
+    stack_[size_t(depth_++)] = t;
+    put(mixAll(kSeed, 4, view.x, view.y, view.w, view.h));
+    inner_->setTargetView(t, view);
+  }
   void resetTarget() override {
     if (depth_ > 0) --depth_;
     inner_->resetTarget();
@@ -134,6 +140,8 @@ class PictureRenderer final : public Renderer {
   float alpha() const override { return inner_->alpha(); }
   void setFont(FontId f) override { inner_->setFont(f); }
   FontId font() const override { return inner_->font(); }
+  void setSmooth(bool on) override { inner_->setSmooth(on); }
+  bool smooth() const override { return inner_->smooth(); }
   void setAlign(HAlign h, VAlign v) override { inner_->setAlign(h, v); }
   HAlign halign() const override { return inner_->halign(); }
   VAlign valign() const override { return inner_->valign(); }
@@ -250,7 +258,7 @@ class PictureRenderer final : public Renderer {
   template <class... T>
   uint64_t mixState(int call, T... values) const {
     return mixAll(kSeed, call, rgba(inner_->color()), inner_->alpha(), inner_->font(), int(inner_->halign()),
-                  int(inner_->valign()), shader_, values...);
+                  int(inner_->valign()), shader_, inner_->smooth(), values...);
   }
   TargetId top() const { return stack_[size_t(depth_ - 1)]; }
   /// A call lands in the innermost target being drawn, or on the screen.
