@@ -15,12 +15,12 @@ namespace {
 
 // Rows of the column, world y, top to bottom; the grid's cells left and right of the centre.
 constexpr float kSaveY = 215;
-constexpr float kCellTopY = 340, kCellStepY = 150;
-constexpr float kPageY = 752, kPageButtonOffset = 120;
-constexpr float kLoadY = 815;
+constexpr float kCellTopY = 330, kCellStepY = 148;
+constexpr float kPageY = 734, kPageButtonOffset = 120;
+constexpr float kLoadY = 802;
 constexpr float kSaveScale = 0.9f;
 constexpr float kHalfButtonScaleX = 0.5f, kHalfButtonScaleY = 0.75f;
-constexpr float kPageButtonScale = 0.5f;
+constexpr float kPageButtonScale = 0.625f;  // 60 units: 64 pixels, a finger's width
 /// Where a cell shows its thumbnail and its name, from its centre, and how big the picture is.
 constexpr float kThumbOffsetY = -9, kNameOffsetY = 49, kThumbScale = 0.8f;
 /// A name longer than this shows cut, with "...".

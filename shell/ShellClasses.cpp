@@ -32,7 +32,7 @@ constexpr float kMenuCommandScale = 2.0f / 3;  // 64 px faces, which a finger ca
 constexpr float kBarColumns[] = {47, 141, 234, 328};
 constexpr float kBarRows[] = {45, 115};
 /// Redo: the bottom-right corner of the column, right of the longest title.
-constexpr float kRedoX = 347, kRedoY = 872, kRedoScale = 0.5f;
+constexpr float kRedoX = 344, kRedoY = 870, kRedoScale = kSandboxCommandScale;
 
 template <class T>
 T* addCommand(Engine& e, float x, float y, LayerId layer, float scale) {

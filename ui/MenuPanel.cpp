@@ -20,6 +20,8 @@ void gui_layer_menu::onCreate() {
     if (b && extra) {
       b->xscale *= kMainExtraButtonScaleX;
       b->yscale *= kMainExtraButtonScaleY;
+    } else if (b && labelled) {
+      b->yscale *= kMainTreeButtonScaleY;
     }
   }
 }

@@ -34,9 +34,11 @@ const MenuButtonInfo* menuButtonInfo(std::string_view buttonCls);
 inline constexpr float kMainButtonTop = 250, kMainButtonStep = 100;
 /// The main panel's buttons after the menu tree's six ("Scenes") sit in the strip between the
 /// sixth and the title, lower than the others so that the title stays clear, and narrower so
-/// that the column's bottom-right corner stays free for the redo button.
+/// that the column's bottom-right corner stays free for the redo button. To fit that strip a
+/// finger's height (60 units, 64 pixels) the six are a little lower than their art (72 units).
 inline constexpr int kMainTreeButtons = 6;
-inline constexpr float kMainExtraButtonY = 830, kMainExtraButtonScaleX = 0.8f, kMainExtraButtonScaleY = 0.7f;
+inline constexpr float kMainTreeButtonScaleY = 0.9f;
+inline constexpr float kMainExtraButtonY = 824, kMainExtraButtonScaleX = 0.78f, kMainExtraButtonScaleY = 0.75f;
 /// y of the first category button and the step between them.
 inline constexpr float kCategoryButtonTop = 300, kCategoryButtonStep = 140;
 

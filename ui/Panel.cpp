@@ -171,7 +171,9 @@ void gui_layer::fitColumn() {
   // Pushed down where a row would touch the one above.
   constexpr float kGap = 8;
   constexpr float kMinTall = 64;  ///< rows up to this tall keep their size (60 units is a finger)
-  const float areaBottom = kPanelTitleY - lineH / 2 - kGap;
+  // Rows may reach the title's line box (it has leading of its own above the letters); when they
+  // would reach past it, they are spread to leave a gap above it.
+  const float titleTop = kPanelTitleY - lineH / 2, areaBottom = titleTop - kGap;
   std::vector<float> to(rows.size());
   float delta = std::max(0.0f, kColumnTop - rows[0].top), lastBottom = 0;
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -180,7 +182,7 @@ void gui_layer::fitColumn() {
     lastBottom = rows[i].bottom + delta;
   }
   std::vector<float> shrink(rows.size(), 1.0f);
-  if (lastBottom > areaBottom) {
+  if (lastBottom > titleTop) {
     // Too tall for the column: the rows spread evenly from the top bar to the title, with the
     // gaps they had, and a tall button (a picture frame) made smaller to make room, never below
     // 64 units (68 pixels).
