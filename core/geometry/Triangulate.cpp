@@ -502,12 +502,22 @@ class LineIndex {
   // Whether a segment of this extent is long enough to have a line here.
   bool hasLine(double dx, double dy) const { return dx * dx + dy * dy >= shortest_ * shortest_; }
 
-  // Calls f(i, j) for the edges i → j listed on lines near that of the segment, and for the
-  // short edges (current or not: the caller tells); true as soon as f is.
-  template <class F>
-  bool anyEdge(double ax, double ay, double cx, double cy, F&& f) const {
-    for (const Entry& e : tiny_)
+  // Calls f(i, j) for the current edges i → j listed on lines near that of the segment, and for
+  // the short ones; true as soon as f is. Edges found no longer current (clipping never makes
+  // them current again) are taken off the lists on the way: a straight run of points leaves
+  // many diagonals on one line, most of them clipped again soon.
+  template <class C, class F>
+  bool anyEdge(double ax, double ay, double cx, double cy, C&& current, F&& f) {
+    for (size_t k = 0; k < tiny_.size();) {
+      const Entry& e = tiny_[k];
+      if (!current(e.i, e.j)) {
+        tiny_[k] = tiny_.back();
+        tiny_.pop_back();
+        continue;
+      }
       if (f(e.i, e.j)) return true;
+      ++k;
+    }
     Line l;
     if (!lineOf(ax, ay, cx, cy, l)) return false;
     // Directions within width of the segment's, and lines within rhoBound of its distance. Near
@@ -515,11 +525,19 @@ class LineIndex {
     // distance.
     const auto scan = [&](double t0, double t1, double rho) {
       for (int64_t d = dirCell(t0), d1 = dirCell(t1); d <= d1; ++d)
-        for (int64_t c = rhoCell(rho - rhoBound_), c1 = rhoCell(rho + rhoBound_); c <= c1; ++c)
-          for (int k = find(d, c); k >= 0; k = entries_[size_t(k)].next) {
-            const Entry& e = entries_[size_t(k)];
+        for (int64_t c = rhoCell(rho - rhoBound_), c1 = rhoCell(rho + rhoBound_); c <= c1; ++c) {
+          int* link = findHead(d, c);
+          if (!link) continue;
+          while (*link >= 0) {
+            Entry& e = entries_[size_t(*link)];
+            if (!current(e.i, e.j)) {
+              *link = e.next;
+              continue;
+            }
             if (std::fabs(e.rho - rho) <= rhoBound_ && f(e.i, e.j)) return true;
+            link = &e.next;
           }
+        }
       return false;
     };
     if (scan(l.turn - width_, l.turn + width_, l.rho)) return true;
@@ -572,11 +590,11 @@ class LineIndex {
     table_[at].key = key;
     return table_[at].head;
   }
-  int find(int64_t dir, int64_t cell) const {
+  int* findHead(int64_t dir, int64_t cell) {
     const uint64_t key = keyOf(dir, cell);
     for (size_t at = slotOf(key);; at = (at + 1) & (table_.size() - 1)) {
-      if (table_[at].key == key) return table_[at].head;
-      if (table_[at].key == 0) return -1;
+      if (table_[at].key == key) return &table_[at].head;
+      if (table_[at].key == 0) return nullptr;
     }
   }
 
@@ -792,7 +810,7 @@ bool edgesApart(const Outline& o, const SearchGrid& grid, const std::vector<Edge
 // finds. The diagonal is apart in turn: the edges that share no corner with it are such edges.
 // The outline's own edges are told apart at the start by pairs within a cell of the grid (two
 // edges within pad of each other share the cell of the midpoint of their nearest points).
-bool isEarQuick(const Outline& o, SearchGrid& grid, const LineIndex& lines, const std::vector<char>& apart,
+bool isEarQuick(const Outline& o, SearchGrid& grid, LineIndex& lines, const std::vector<char>& apart,
                 const Ear& e, double pad, bool& diagonalApart) {
   diagonalApart = false;
   const double cross = o.cross(e.a, e.b, e.c);
@@ -840,7 +858,7 @@ bool isEarQuick(const Outline& o, SearchGrid& grid, const LineIndex& lines, cons
       return false;
   }
   // Along the diagonal's whole line: the edges that lie on it.
-  if (lines.anyEdge(ax, ay, cx, cy, [&](int i, int j) { return current(i, j) && edgeCrossesEar(o, e, i); }))
+  if (lines.anyEdge(ax, ay, cx, cy, current, [&](int i, int) { return edgeCrossesEar(o, e, i); }))
     return false;
   diagonalApart = sure;
   return true;
