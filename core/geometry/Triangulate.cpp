@@ -819,20 +819,23 @@ bool isEarQuick(const Outline& o, SearchGrid& grid, LineIndex& lines, const std:
   const double lab = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
   const double lbc = std::sqrt((cx - bx) * (cx - bx) + (cy - by) * (cy - by));
   const double lca = std::sqrt((ax - cx) * (ax - cx) + (ay - cy) * (ay - cy));
-  // Far from rounding, the triangle turns the way its cross says, so its inside is where all
-  // three sides are negative.
-  bool sure = apart[size_t(e.a)] && apart[size_t(e.b)] && -cross > 1e-12 * lab * lca;
-  // A corner within pad of the triangle has all three sides below m·length (sides are rounded far
-  // less than that) and lies in the box widened by 2·pad; the corners that do are looked at in
-  // the cells within 64·pad of the triangle, which hold them however thin it is: where the
-  // widened sides meet beyond a sharp corner they leave the widened box within 3·pad of it.
+  bool sure = apart[size_t(e.a)] && apart[size_t(e.b)];
+  // Far from rounding, the triangle turns the way its cross says, so its inside is where all three
+  // sides are negative, and a corner within pad of it has all three below m·length (sides are
+  // rounded far less than that). Else it is flat: all of it lies within 1e-12·|ab| of the line
+  // c → a, and a corner within pad of it lies within 1.01·pad of that line. Either way such a
+  // corner lies in the box widened by 2·pad, and the corners that do are looked at in the cells
+  // within 64·pad of the triangle, which hold them however thin it is: where the widened sides
+  // meet beyond a sharp corner they leave the widened box within 3·pad of it.
+  const bool flat = !(-cross > 1e-12 * lab * lca);
   const double m = 1.001 * pad, wide = 2 * pad;
   const double px[3] = {ax, bx, cx}, py[3] = {ay, by, cy};
   const auto blocks = [&](int i, double x, double y) {
     if (i == e.a || i == e.b || i == e.c) return false;
     const double s0 = sideOf(o, e.a, e.b, x, y), s1 = sideOf(o, e.b, e.c, x, y), s2 = sideOf(o, e.c, e.a, x, y);
     if (x >= e.minX && x <= e.maxX && y >= e.minY && y <= e.maxY && s0 <= 0 && s1 <= 0 && s2 <= 0) return true;
-    if (!(s0 > m * lab || s1 > m * lbc || s2 > m * lca)) sure = false;
+    const bool clear = flat ? std::fabs(s2) > 1.01 * pad * lca : (s0 > m * lab || s1 > m * lbc || s2 > m * lca);
+    if (!clear) sure = false;
     return false;
   };
   if (grid.anyCorner(px, py, e.minX - wide, e.minY - wide, e.maxX + wide, e.maxY + wide, 64 * pad, blocks))
