@@ -57,16 +57,22 @@ void ParticlePairs::find(const ParticleTeam& team, const ParticleStore& p, const
   if (bands_.size() < size_t(bandCount_)) bands_.resize(size_t(ParticleGrid::kMaxBands));
   // Every band in use gets the room the fullest band has needed lately, and a quarter more:
   // bands shift with the liquid, and a band that had to grow would otherwise allocate again
-  // and again. Lately is the last two windows of kRoomWindow steps, so that a passing crowd
-  // (blocks made on top of each other, say) leaves no band holding room that none needs any
-  // more: a band with over four times the room gives it back. (Keeping the largest need ever
+  // and again. But no more than four times what an average band has needed, besides its own
+  // need: a band holding a crowd (a sheet of liquid pushed onto a floor lies in one row of
+  // cells) must not set the room of all the others. Lately is the last two windows of
+  // kRoomWindow steps, so that a passing crowd leaves no band holding room that it no longer
+  // needs: a band with over four times its room gives it back. (Keeping the largest need ever
   // seen, times every band, once held gigabytes after a crowded start.)
-  const size_t peak = std::max(windowPeak_, lastPeak_);
-  const size_t room = peak == 0 ? 0 : peak + peak / 4 + 1024;
+  const auto roomFor = [](size_t need) { return need == 0 ? size_t(0) : need + need / 4 + 1024; };
+  const size_t fullest = std::max(window_.fullest, last_.fullest);
+  const size_t average = std::max(window_.total, last_.total) / size_t(std::max(bandCount_, 1));
+  const size_t shared = std::min(fullest, 4 * average);
   for (size_t b = 0; b < bands_.size(); ++b) {
     Band& band = bands_[b];
+    const bool used = int32_t(b) < bandCount_;
+    const size_t room = roomFor(std::max(shared, used ? std::max(band.peak, band.lastPeak) : 0));
     if (room > 0 && band.other.size() > 4 * room) band.release(room);
-    if (int32_t(b) < bandCount_) {
+    if (used) {
       if (band.other.size() < room) band.resize(room);
       if (band.row.size() < rowRoom_) band.row.resize(rowRoom_);
     }
@@ -75,15 +81,22 @@ void ParticlePairs::find(const ParticleTeam& team, const ParticleStore& p, const
   uint32_t total = 0;
   uint64_t tested = 0;
   for (int32_t b = 0; b < bandCount_; ++b) {
-    total += bands_[size_t(b)].count;
-    tested += bands_[size_t(b)].tested;
-    windowPeak_ = std::max(windowPeak_, size_t(bands_[size_t(b)].count));
-    rowRoom_ = std::max(rowRoom_, bands_[size_t(b)].row.size());
+    Band& band = bands_[size_t(b)];
+    total += band.count;
+    tested += band.tested;
+    band.peak = std::max(band.peak, size_t(band.count));
+    window_.fullest = std::max(window_.fullest, size_t(band.count));
+    rowRoom_ = std::max(rowRoom_, band.row.size());
   }
+  window_.total = std::max(window_.total, size_t(total));
   if (++windowSteps_ >= kRoomWindow) {
-    lastPeak_ = windowPeak_;
-    windowPeak_ = 0;
+    last_ = window_;
+    window_ = {};
     windowSteps_ = 0;
+    for (Band& band : bands_) {
+      band.lastPeak = band.peak;
+      band.peak = 0;
+    }
   }
   count_ = int32_t(total);
   tested_ = int64_t(tested);
@@ -142,23 +155,26 @@ void ParticlePairs::findBand(const ParticleStore& p, const ParticleGrid& grid, i
       uint32_t* oth = band.other.data();
       uint32_t* self = band.self.data();
       for (uint32_t i = s0; i < s1; ++i) {
-        // Room for every candidate of this particle, plus the entries that packed stores may
-        // write past them.
-        const size_t worst = size_t(np) + size_t(aEnd - i) + size_t(b1 - b0) + 8;
+        // Room for every candidate of this particle (the search stops at the most it keeps),
+        // plus the entries that packed stores may write past them.
+        const size_t candidates = size_t(aEnd - i) + size_t(b1 - b0);
+        const size_t worst = size_t(np) + std::min<size_t>(candidates, kMaxPairsPerParticle) + 8;
         if (worst > band.other.size()) {
           band.grow(worst);
           oth = band.other.data();
           self = band.self.data();
         }
         row[i] = np;
-        tested += (aEnd - i - 1) + (b1 - b0);
         const float xi = x[i], yi = y[i];
         // Own cell and the next one, then the three cells below: the partners closer than a
         // diameter, tested four at a time.
         const uint32_t first = np;
-        np = particle_simd::closeIndices(x, y, uint32_t(n), i + 1, aEnd, xi, yi, d2, oth, np);
-        np = particle_simd::closeIndices(x, y, uint32_t(n), b0, b1, xi, yi, d2, oth, np);
-        np = std::min(np, first + kMaxPairsPerParticle);
+        // In a crowd the search stops at the most pairs a particle keeps, so its cost too
+        // stays in proportion to the particles.
+        const uint32_t most = first + kMaxPairsPerParticle;
+        np = particle_simd::closeIndices(x, y, uint32_t(n), i + 1, aEnd, xi, yi, d2, oth, np, most, tested);
+        np = particle_simd::closeIndices(x, y, uint32_t(n), b0, b1, xi, yi, d2, oth, np, most, tested);
+        np = std::min(np, most);
         // Mark the pairs as i's: eight at once (the next particle overwrites the spare ones),
         // a loop only for the rare particle with more.
         std::fill_n(self + first, 8, i);

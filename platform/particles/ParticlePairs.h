@@ -69,6 +69,7 @@ class ParticlePairs {
     std::vector<float> w, nx, ny;
     uint32_t first = 0, end = 0, count = 0;
     uint64_t tested = 0;
+    size_t peak = 0, lastPeak = 0;  // the most pairs it has held, this window and the last
     void grow(size_t needed);
     void resize(size_t cap);
     void release(size_t cap);
@@ -79,7 +80,11 @@ class ParticlePairs {
   std::vector<float> density_;
   // Steps over which the fullest band's pairs are taken as what the bands need.
   static constexpr uint32_t kRoomWindow = 120;
-  size_t windowPeak_ = 0, lastPeak_ = 0;  // the fullest band's pairs, this window and the last
+  // The fullest band's pairs and all bands' together, the most of each in a window.
+  struct Needs {
+    size_t fullest = 0, total = 0;
+  };
+  Needs window_, last_;
   uint32_t windowSteps_ = 0;
   size_t rowRoom_ = 0;  // the most rows any band has needed
   int32_t bandCount_ = 0;

@@ -388,10 +388,10 @@ TEST(ParticleSystem, SlowJetsOfOverlappingNewcomersStayJets) {
 
 TEST(ParticleSystem, ACrowdOnOnePointKeepsItsPairsBoundedAndGivesItsRoomBack) {
   // 3000 particles made within a centimetre of one point of a tank, as liquid drawn into a
-  // body is pushed out onto one line: every particle is within a diameter of every other, a
-  // million and a half pairs. The pairs a particle keeps are bounded (so are the step's memory
-  // and work), the crowd parts and settles, and once it has, the room the crowded steps took
-  // is given back.
+  // body is pushed out onto one line: every particle is within a diameter of every other, four
+  // and a half million pairs. The pairs a particle keeps are bounded, and so are the step's
+  // memory and counted work; the crowd parts and settles, and once it has, the room the
+  // crowded steps took is given back.
   b2World world(kGravity);
   b2BodyDef bd;
   b2Body* tank = world.CreateBody(&bd);
@@ -406,13 +406,18 @@ TEST(ParticleSystem, ACrowdOnOnePointKeepsItsPairsBoundedAndGivesItsRoomBack) {
   for (int k = 0; k < 3000; ++k)
     ps.createParticle(256, 10.0f + 0.01f * float(k % 31) / 31.0f, -1.0f - 0.01f * float(k / 31) / 97.0f, 0, 0, Color{});
   int64_t crowdedRoom = 0;
+  double mostWork = 0;
   for (int s = 0; s < 900; ++s) {
     ps.step(kDt, &world, kGravity);
     ASSERT_LE(ps.stats().pairCount, int64_t(tess::ParticlePairs::kMaxPairsPerParticle) * ps.count()) << "step " << s;
+    mostWork = std::max(mostWork, double(ps.stats().pairWork) / ps.count());
     if (s < 10) crowdedRoom = std::max(crowdedRoom, ps.stats().pairRoom);
   }
   ASSERT_TRUE(allFinite(ps));
   EXPECT_EQ(ps.count(), 3000);
+  // The search stops at the most pairs a particle keeps: the crowded steps measured a few
+  // hundred candidates a particle, not the thousands within reach.
+  EXPECT_LT(mostWork, 10.0 * tess::ParticlePairs::kMaxPairsPerParticle);
   // Settled: a pool on the tank's floor with water's few pairs a particle...
   EXPECT_LT(float(ps.stats().pairCount) / float(ps.count()), 6.0f);
   // ...and room for a few times its pairs, far less than the crowd took.
