@@ -320,16 +320,21 @@ class SearchGrid {
   bool anyCorner(const double (&px)[3], const double (&py)[3], double x0, double y0, double x1, double y1,
                  double reach, F&& f) const {
     const int c0box = column(x0 - reach), c1box = column(x1 + reach);
+    // Per side: 1/dy, or 0 for a side all but level (taken whole in every row it meets).
+    double perY[3];
+    for (int s = 0; s < 3; ++s) {
+      const double dy = py[(s + 1) % 3] - py[s];
+      perY[s] = std::fabs(dy) > cell_ * 1e-9 ? 1 / dy : 0;
+    }
     for (int r = row(y0 - reach), r1 = row(y1 + reach); r <= r1; ++r) {
       const double lo = oy_ + r * cell_ - reach, hi = oy_ + (r + 1) * cell_ + reach;
       double xl = std::numeric_limits<double>::infinity(), xh = -xl;
       for (int s = 0; s < 3; ++s) {
         const double sx = px[s], sy = py[s], ex = px[(s + 1) % 3], ey = py[(s + 1) % 3];
-        const double dy = ey - sy;
         double t0 = 0, t1 = 1;
-        if (std::fabs(dy) > cell_ * 1e-9) {
-          t0 = (lo - sy) / dy;
-          t1 = (hi - sy) / dy;
+        if (perY[s] != 0) {
+          t0 = (lo - sy) * perY[s];
+          t1 = (hi - sy) * perY[s];
           if (t0 > t1) std::swap(t0, t1);
           if (t1 < 0 || t0 > 1) continue;
           t0 = std::max(t0, 0.0);
