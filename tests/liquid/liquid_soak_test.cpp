@@ -1,9 +1,10 @@
 // The liquid soak: a basin of static terrain across the whole world, a cup inside it closed by a
 // line of line terrain, sources and blocks of liquid pouring in and a rain of solid blocks from
-// the sky, a hundred items thrown in, bombs among them that go off again and again and release
-// balls of liquid (without destruction, so the basin stays whole), the particle limit at its
-// highest, everything set up by hand (held presses, dragged knobs, a pan with the arrow keys),
-// then run. While it runs no number goes bad, the count never passes the limit, no particle sits
+// the sky, a hundred items thrown in, bombs among them (without destruction, so the basin stays
+// whole): dry ones that go off five times wherever they have rolled to, and wet ones that go off
+// in the air and release a ball of liquid there (a ball is made where the blast is, so one on the
+// floor would put particles into it), the particle limit at its highest, everything set up by
+// hand (held presses, dragged knobs, a pan with the arrow keys), then run. While it runs no number goes bad, the count never passes the limit, no particle sits
 // inside a static polygon, none gets into the cup through its lid (while no blast has erased a
 // line of it or reached into the cup, where a bomb's ball of liquid may land) or below the
 // basin's floor, and the dump's liquid box stays inside the world.
@@ -27,6 +28,7 @@
 #include "support/Dice.h"
 #include "support/Monkey.h"
 #include "terrain/edge/EdgeShape.h"
+#include "terrain/element/MapTerrain.h"
 #include "terrain/explosion/Explosion.h"
 
 namespace tess::test {
@@ -89,11 +91,30 @@ class LiquidSoak : public LiquidSandbox {
     run(std::string("key ") + (right ? "Right" : "Left") + " press\nframes 90\nkey " + (right ? "Right" : "Left") +
         " release\nframes 1");
   }
-  void openBombPanel() {
+  /// Opens the bomb panel and sets it (a panel opens with its defaults): no destruction, so
+  /// that the basin stays whole; a dry bomb goes off five times after the default fuse, a wet
+  /// one once, a tenth of a second after it is placed, with a ball of liquid of radius 100.
+  void openBombPanel(bool wet) {
     holdClass("gui_layer_main_bItem");
     run("frames 1");
     openByHand("gui_layer_category_item_bUtils", "gui_layer_category_item_utils_bBomb");
-    ASSERT_NE(bombPanel(world()), nullptr);
+    auto* panel = bombPanel(world());
+    ASSERT_NE(panel, nullptr);
+    if (panel->box(panel->rKiller)->checkBoxState) holdWidget<gui_layer_element_item_utils_bomb_rKiller>();
+    if (panel->box(panel->rWater)->checkBoxState != int(wet)) holdWidget<gui_layer_element_item_utils_bomb_rWater>();
+    const double number = wet ? 1 : 5;
+    if (panel->slider(panel->sNumber)->slider_value != number) dragKnob<gui_layer_element_item_utils_bomb_sNumber>(number);
+    if (wet) {
+      dragKnob<gui_layer_element_item_utils_bomb_sTimer>(0.1);
+      dragKnob<gui_layer_element_item_utils_bomb_sRadius>(100);
+    }
+    ASSERT_EQ(panel->box(panel->rKiller)->checkBoxState, 0);
+    ASSERT_EQ(panel->box(panel->rWater)->checkBoxState, int(wet));
+    ASSERT_EQ(panel->slider(panel->sNumber)->slider_value, number);
+    if (wet) {
+      ASSERT_NEAR(panel->slider(panel->sTimer)->slider_value, 0.1, 0.05);
+      ASSERT_NEAR(panel->slider(panel->sRadius)->slider_value, 100, 10);
+    }
   }
   void home() {
     holdClass("gui_general_bHome");
@@ -212,36 +233,26 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
   for (float x : {1900.0f, 2300.0f}) holdAtWorld(x, 300, 3);
   EXPECT_GE(count(dump(), "map_spawner_source"), 5);
 
-  // The bombs: no destruction, a ball of liquid each time, five explosions each.
-  home();
-  openBombPanel();
-  holdWidget<gui_layer_element_item_utils_bomb_rKiller>();
-  holdWidget<gui_layer_element_item_utils_bomb_rWater>();
-  dragKnob<gui_layer_element_item_utils_bomb_sNumber>(5);
-  {
-    auto* panel = bombPanel(world());
-    ASSERT_NE(panel, nullptr);
-    ASSERT_EQ(panel->box(panel->rKiller)->checkBoxState, 0);
-    ASSERT_EQ(panel->box(panel->rWater)->checkBoxState, 1);
-    ASSERT_EQ(panel->slider(panel->sNumber)->slider_value, 5);
-  }
-
   // Items: a few set out before the start (two rows, wider apart than the widest item), the rest
-  // dropped from above while it runs, of every kind the grid offers, and every so often a bomb
-  // (in the basin's right part, away from the cup).
+  // dropped from above while it runs, of every kind the grid offers, and among those every so
+  // often a bomb, dry and wet in turn (the wet ones high in the basin's right part, away from
+  // walls and cup).
   home();
   openByHand("gui_layer_main_bItem", "gui_layer_category_item_bBox2D");
   Dice dice(7);
-  int thrown = 0, bombs = 0;
+  int thrown = 0, bombs = 0, wetBombs = 0;
   bool boxPanel = true;
   auto throwIn = [&](float x, float y) {
-    if (thrown % size.bombEvery == 1) {
+    if (st().simulationIsRunning && thrown % size.bombEvery == 1) {
+      const bool wet = bombs % 2 == 1;
       home();
-      openBombPanel();
+      openBombPanel(wet);
       boxPanel = false;
-      holdAtWorld(dice.in(1900, 2450), y, 3);
+      if (wet) holdAtWorld(dice.in(1900, 2250), 150, 3);
+      else holdAtWorld(dice.in(1800, kWorldW - kWall - 40), y, 3);  // (their successors fly anywhere)
       ++thrown;
       ++bombs;
+      wetBombs += wet;
       return;
     }
     const bool reopened = !boxPanel;
@@ -269,8 +280,7 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
   auto liveBombs = [&] { return int(world().count<map_item_utils_bomb>()); };
   const int early = std::min(size.items / 5, 12);
   for (int i = 0; i < early; ++i) throwIn(1000 + 250 * float(i % 6), 200 + 280 * float(i / 6));
-  ASSERT_EQ(items() + liveBombs(), early);
-  ASSERT_GT(liveBombs(), 0);
+  ASSERT_EQ(items(), early);
   startStopByHand();
   ASSERT_EQ(st().simulationIsRunning, 1);
   // The cup's lid is line terrain, which a blast erases near its centre, and a bomb's ball of
@@ -284,6 +294,20 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
   int lidSteps = 0, blasts = 0, mostBombs = 0;
   bool cupWatched = true;
   const ClassId blastClass = runner->engine().registry().find("misc_explosion");
+  // Presses land only where no terrain is (a press held on a terrain while a blast shakes the
+  // view would drag it) and the bombs carve nothing: the basin and the cup stand where they were
+  // built.
+  std::vector<Vec2> terrainAt;
+  world().each<map_terrain>([&](map_terrain& t) { terrainAt.push_back({t.x, t.y}); });
+  auto terrainMoved = [&] {
+    size_t k = 0;
+    bool moved = false;
+    world().each<map_terrain>([&](map_terrain& t) {
+      moved = moved || k >= terrainAt.size() || terrainAt[k].x != t.x || terrainAt[k].y != t.y;
+      ++k;
+    });
+    return moved || k != terrainAt.size();
+  };
   int most = 0, worstInside = 0, checks = 0;
   float worstDepth = 0;
   const int dropEvery = std::max(1, size.steps / 2 / std::max(1, size.items - early));
@@ -292,7 +316,7 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
     run("frames " + std::to_string(size.checkEvery));
     // The rain of items over the first half of the run.
     if (step >= nextDrop && thrown < size.items) {
-      throwIn(dice.in(950, 2450), 150);
+      throwIn(dice.in(950, kWorldW - kWall - 40), 150);
       nextDrop += dropEvery;
     }
     ++checks;
@@ -306,6 +330,7 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
     if (lines->edge_insts.size() != lid) cupWatched = false;
     mostBombs = std::max(mostBombs, liveBombs());
     if (auto f = checkGame(*runner)) FAIL() << "step " << step << ": " << f->kind << " " << f->detail;
+    ASSERT_FALSE(terrainMoved()) << "step " << step << ": the terrain was moved or replaced";
     const int n = liquid().count();
     most = std::max(most, n);
     ASSERT_LE(n, size.limit) << "step " << step;
@@ -341,13 +366,14 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
   EXPECT_GE(most, size.limit * 9 / 10);
   EXPECT_EQ(thrown, size.items);
   // The bombs went off: checks that saw an explosion under way.
+  EXPECT_GT(bombs, 1);
   EXPECT_GT(blasts, 0);
   RecordProperty("steps", size.steps);
   RecordProperty("most_particles", most);
-  std::printf("liquid soak: %d steps, %d checks, at most %d particles of %d, %d items and %d bombs thrown in; %d checks "
+  std::printf("liquid soak: %d steps, %d checks, at most %d particles of %d, %d items and %d bombs (%d wet) thrown in; %d checks "
               "during an explosion, at most %d bombs at once; at most %d particles in static terrain at once, the "
               "deepest %.0f px in; the cup was watched for %d steps\n",
-              size.steps, checks, most, size.limit, items(), bombs, blasts, mostBombs, worstInside, double(worstDepth),
+              size.steps, checks, most, size.limit, items(), bombs, wetBombs, blasts, mostBombs, worstInside, double(worstDepth),
               lidSteps);
 }
 

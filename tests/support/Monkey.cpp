@@ -23,6 +23,7 @@
 #include "ui/Grid.h"
 #include "ui/MenuPanel.h"
 #include "ui/Panel.h"
+#include "ui/PanelRegistry.h"
 #include "ui/Slider.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -152,6 +153,8 @@ void LinePlayer::frame() {
       std::snprintf(parts, sizeof parts, "input %.1f, logic %.1f, physics %.1f, liquid %.1f, draw %.1f, present %.1f",
                     t.input, t.logic, t.physics, t.liquid, t.draw, t.present);
       f.worstFrameParts = parts;
+      if (gui_layer* p = currentPanel(e.world())) f.worstFrameParts += "; panel " + p->className();
+      f.worstFrameParts += "; after " + lastAction_;
     }
   }
   if (scene == kSceneMainMenu && lastScene_ == kSceneSandbox) {
@@ -220,6 +223,7 @@ std::optional<MonkeyFault> LinePlayer::line(const std::string& text) {
     for (int i = 0; i < n && !r_.quitRequested(); ++i) frame();
     return r_.quitRequested() ? std::nullopt : checkGame(r_);
   }
+  lastAction_ = text;
   if (auto err = r_.runLine(text)) return fault(r_, "script", text + ": " + *err);
   return std::nullopt;
 }
@@ -412,8 +416,9 @@ struct Monkey::Impl {
     World& w = engine().world();
     std::set<std::string> unseen;
     if (gui_layer* p = currentPanel(w)) {
+      const std::set<std::string> wanted = wantedPanels();
       for (const MenuButtonInfo& b : menuButtons(p->className()))
-        if (!fig.panels.count(std::string(b.opens))) unseen.insert(std::string(b.cls));
+        if (wanted.count(std::string(b.opens))) unseen.insert(std::string(b.cls));
     }
     for (Entity* e : w.all()) {
       if (!e->active() || !e->visible || !layerShown(*e)) continue;
@@ -468,6 +473,28 @@ struct Monkey::Impl {
     }
     // The least used weigh most, but the much used stay in reach: start and stop, undo, back.
     for (Target& t : out) t.weight *= std::max(0.25, 1.0 / (1.0 + uses[t.cls]));
+    return out;
+  }
+
+  /// The panels the monkey still has reason to open: one not shown yet, or one that places an
+  /// element it has not placed, and the panels on the way to them.
+  std::set<std::string> wantedPanels() {
+    std::set<std::string> out;
+    const ClassRegistry& reg = engine().registry();
+    const auto parent = [](std::string_view cls) -> const PanelInfo* {
+      for (const PanelInfo& p : panelRegistry())
+        if (p.cls == cls) return &p;
+      return nullptr;
+    };
+    for (const PanelInfo& p : panelRegistry()) {
+      const std::string places(p.places);
+      const bool wanted = !fig.panels.count(std::string(p.cls)) ||
+                          (!places.empty() && reg.find(places) != kNoClass && !fig.placed.count(places));
+      if (!wanted) continue;
+      // The panel and the panels above it (a back of "return" or none ends the way up).
+      for (const PanelInfo* q = &p; q && out.insert(std::string(q->cls)).second; q = parent(q->back)) {
+      }
+    }
     return out;
   }
 

@@ -40,7 +40,7 @@ struct MonkeyFigures {
   uint64_t worstFrameAt = 0; ///< its frame number in its life
   int worstFrameLife = 0;
   std::string worstFrameScene;
-  std::string worstFrameParts;  ///< where its time went: input, logic, physics, liquid, draw, present (ms)
+  std::string worstFrameParts;  ///< where its time went (ms), the panel shown and the line before it
   double totalFrameMs = 0;   ///< sum of the frames' times (for the mean)
   int slowFrames = 0;        ///< frames over 100 ms outside loading and explosions
   uint64_t runningFrames = 0;  ///< frames of a run of the simulation
@@ -100,6 +100,7 @@ class LinePlayer {
   int pressedOn_ = -1, releasedOn_ = -1;
   bool unchanged_ = false;
   std::string lastScene_;
+  std::string lastAction_;  ///< the last line that was not frames or a check (for the figures)
   bool settleMenu_ = false;
   int menuFrames_ = 0;
 };
