@@ -234,8 +234,6 @@ class SearchGrid {
 
   void addEdge(int i, int j) { held_.push_back({i, j}); }
 
-  const Edge& edge(int id) const { return edge_[size_t(id)]; }
-
   // Lists the edges for an ear test that asks for them: all current ones after a build, else
   // those held back.
   void listEdges(const Outline& o, int first) {
@@ -813,8 +811,10 @@ bool edgesApart(const Outline& o, const SearchGrid& grid, const std::vector<Edge
 // that do not meet include an end of one, so it keeps pad from a → c. The crossing test can then
 // only report a crossing for an edge all but parallel to the diagonal, and those the line index
 // finds. The diagonal is apart in turn: the edges that share no corner with it are such edges.
-// The outline's own edges are told apart at the start by pairs within a cell of the grid (two
-// edges within pad of each other share the cell of the midpoint of their nearest points).
+// The outline's own edges are told apart at the start, by the sweep (edgesApart) or by the pairs
+// that share a cell of the grid (two edges within pad of each other share the cell of the
+// midpoint of their nearest points). A diagonal that cannot be shown apart may pass near edges
+// that were, so after one no edge is taken for apart.
 bool isEarQuick(const Outline& o, SearchGrid& grid, LineIndex& lines, const std::vector<char>& apart,
                 const Ear& e, double pad, bool& diagonalApart) {
   diagonalApart = false;
