@@ -172,9 +172,14 @@ void ParticlePairs::findBand(const ParticleStore& p, const ParticleGrid& grid, i
         // In a crowd the search stops at the most pairs a particle keeps, so its cost too
         // stays in proportion to the particles.
         const uint32_t most = first + kMaxPairsPerParticle;
-        np = particle_simd::closeIndices(x, y, uint32_t(n), i + 1, aEnd, xi, yi, d2, oth, np, most, tested);
-        np = particle_simd::closeIndices(x, y, uint32_t(n), b0, b1, xi, yi, d2, oth, np, most, tested);
-        np = std::min(np, most);
+        if (candidates <= kMaxPairsPerParticle) {
+          np = particle_simd::closeIndices<false>(x, y, uint32_t(n), i + 1, aEnd, xi, yi, d2, oth, np, most, tested);
+          np = particle_simd::closeIndices<false>(x, y, uint32_t(n), b0, b1, xi, yi, d2, oth, np, most, tested);
+        } else {
+          np = particle_simd::closeIndices<true>(x, y, uint32_t(n), i + 1, aEnd, xi, yi, d2, oth, np, most, tested);
+          np = particle_simd::closeIndices<true>(x, y, uint32_t(n), b0, b1, xi, yi, d2, oth, np, most, tested);
+          np = std::min(np, most);
+        }
         // Mark the pairs as i's: eight at once (the next particle overwrites the spare ones),
         // a loop only for the rare particle with more.
         std::fill_n(self + first, 8, i);

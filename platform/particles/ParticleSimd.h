@@ -35,13 +35,15 @@ inline constexpr uint8_t kPackCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2
 /// the count has reached `most` (it may then pass it by up to three), and adds the number of
 /// points it measured to `measured`. Arrays hold n points (no load passes them); out must have
 /// room for four entries past the last one kept.
+/// With kBounded false, `most` is not looked at (the caller knows the run holds fewer points).
+template <bool kBounded>
 inline uint32_t closeIndices(const float* x, const float* y, uint32_t n, uint32_t j0, uint32_t j1,
                              float xi, float yi, float d2, uint32_t* out, uint32_t np,
                              uint32_t most, uint64_t& measured) {
   uint32_t j = j0;
 #if defined(__SSE2__)
   const __m128 vx = _mm_set1_ps(xi), vy = _mm_set1_ps(yi), vd2 = _mm_set1_ps(d2);
-  for (; j < j1 && j + 4 <= n && np < most; j += 4) {
+  for (; j < j1 && j + 4 <= n && (!kBounded || np < most); j += 4) {
     const __m128 dx = _mm_sub_ps(_mm_loadu_ps(x + j), vx);
     const __m128 dy = _mm_sub_ps(_mm_loadu_ps(y + j), vy);
     const __m128 r2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
@@ -54,7 +56,7 @@ inline uint32_t closeIndices(const float* x, const float* y, uint32_t n, uint32_
     np += kPackCount[m];
   }
 #endif
-  for (; j < j1 && np < most; ++j) {
+  for (; j < j1 && (!kBounded || np < most); ++j) {
     const float dx = x[j] - xi, dy = y[j] - yi;
     out[np] = j;
     np += uint32_t(dx * dx + dy * dy < d2);
