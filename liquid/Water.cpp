@@ -117,6 +117,10 @@ int logic_water::drawLiquid(uint32_t mask, ImageId image, int imageFrame) {
 void logic_water::drawSurface(int camera) {
   // The panel column never shows liquid, even liquid that flowed into its strip.
   if (camera != 0 || !visible) return;
+  if (!surfacePass) {
+    drawLiquid(liquid_flagBits(state().water_flag), drop_, 0);
+    return;
+  }
   const Camera& c = engine().camera(0);
   surface_.draw(renderer(), *liquid_, liquid_flagBits(state().water_flag), c.view, c.port, drop_, 0, kDropScale,
                 dropCull(drop_), engine().assetPath("shaders/shd_liquid.frag"));

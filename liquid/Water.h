@@ -19,6 +19,9 @@ namespace tess {
 class logic_water : public GameObject, public LiquidHost {
  public:
   double sin_i = 0;  ///< phase of the limit warning's sway, radians
+  /// Off: the drops go straight into the world view as one batch, the soft drops with no surface
+  /// (what the frame benchmark compares the surface pass with).
+  bool surfacePass = true;
 
   void onCreate() override;
   void onDestroy() override;

@@ -17,6 +17,7 @@
 #include "shell/WorldSettings.h"
 #include "terrain/explosion/ExplosionNotices.h"
 #include "ui/GuiSurface.h"
+#include "ui/Panel.h"
 #include "ui/PanelRegistry.h"
 #include "ui/UiClasses.h"
 
@@ -32,7 +33,7 @@ constexpr float kMenuCommandScale = 2.0f / 3;  // 64 px faces, which a finger ca
 constexpr float kBarColumns[] = {47, 141, 234, 328};
 constexpr float kBarRows[] = {45, 115};
 /// Redo: the bottom-right corner of the column, right of the longest title.
-constexpr float kRedoX = 344, kRedoY = 870, kRedoScale = kSandboxCommandScale;
+constexpr float kRedoScale = kSandboxCommandScale, kRedoX = kColumnCornerX + 30, kRedoY = 870;  // a 60-unit face
 
 template <class T>
 T* addCommand(Engine& e, float x, float y, LayerId layer, float scale) {

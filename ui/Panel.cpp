@@ -247,15 +247,34 @@ void gui_layer::onDialog(const DialogAnswer& a) {
 
 // --- drawing ------------------------------------------------------------------------------
 
+Rect gui_layer::titleRect() {
+  Engine& e = engine();
+  if (layer_text.empty() || !e.usesCameras()) return Rect{};
+  const Camera& cam = e.camera(1);
+  const FontId f = state().font_label;
+  const float w = float(e.fonts().width(f, layer_text)), h = float(e.fonts().lineHeight(f));
+  // Centred in the column, moved left where it would reach the command in the bottom-right
+  // corner; the narrowed strip shows no title it cannot show whole.
+  const float left = cam.view.x;
+  float cx = left + cam.view.w / 2;
+  if (state().viewHideState != 0) {
+    if (w > cam.view.w) return Rect{};
+  } else {
+    cx = std::max(left + kTitleMargin + w / 2, std::min(cx, left + kColumnCornerX - kTitleMargin - w / 2));
+  }
+  return Rect{cx - w / 2, kPanelTitleY - h / 2, w, h};
+}
+
 void gui_layer::onDraw(int camera) {
   GameObject::onDraw(camera);
-  if (camera != 1 || layer_text.empty()) return;
+  if (camera != 1) return;
+  const Rect at = titleRect();
+  if (at.w <= 0) return;
   Renderer& r = renderer();
-  const Camera& cam = engine().camera(1);
   r.setFont(state().font_label);
   r.setColor(kTitleColor);
   text_center(r);
-  r.drawText(float(engine().sceneWidth()) - cam.view.w / 2, kPanelTitleY, layer_text);
+  r.drawText(at.x + at.w / 2, kPanelTitleY, layer_text);
   text_reset(r);
   r.setFont(state().font_normal);
   r.setColor(colors::black);

@@ -32,6 +32,8 @@ class gui_layer : public GameObject {
   void onTimer(int index) override;
   void onEnd() override;
   void onDraw(int camera) override;
+  /// Where the title stands in the column (world units; empty when none is drawn).
+  Rect titleRect();
   void onOverlay() override;
   void onDialog(const DialogAnswer& a) override;
   void dump(nlohmann::json& out) const override;
@@ -106,6 +108,9 @@ void panelsChangeTo(World& world, const std::string& cls);
 
 /// World y of the panel title in the column.
 inline constexpr float kPanelTitleY = 870;
+/// x in the column (from its left edge) where its bottom-right corner begins: the corner holds a
+/// command (redo), which the title keeps clear of by kTitleMargin.
+inline constexpr float kColumnCornerX = 314, kTitleMargin = 6;
 /// World y below which the panel's widgets start (the top bar's second row ends above it).
 inline constexpr float kColumnTop = 150;
 /// Display y of the help card's centre: its top clears the camera hint (hand and caption reach

@@ -3,7 +3,9 @@
 // runner once the pool has settled. With the null renderer it measures what the game itself
 // spends on a frame (the liquid step, the eight deletion boxes, building the one sprite batch);
 // with GL (the runner's offscreen context) the drawing as well. Counters give the liquid step
-// and the draw phase of the engine's own frame timing. The budget is a frame at 60 fps.
+// and the draw phase of the engine's own frame timing. The budget is a frame at 60 fps. On GL the
+// frame is measured with the liquid's surface pass and without it (the drops straight into the
+// world view), so that what the pass costs shows as the ratio of the two.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include "app/runner/Runner.h"
 #include "core/Physics.h"
 #include "liquid/LiquidOps.h"
+#include "liquid/Water.h"
 
 namespace {
 
@@ -54,6 +57,8 @@ void BM_LiquidPoolFrame(benchmark::State& st) {
   const int n = int(st.range(0));
   const bool gl = st.range(1) != 0;
   auto r = poolScene(n, gl);
+  if (r)
+    if (auto* water = r->engine().world().first<tess::logic_water>()) water->surfacePass = st.range(2) != 0;
   if (!r) {
     st.SkipWithError("could not build the pool");
     return;
@@ -76,11 +81,12 @@ void BM_LiquidPoolFrame(benchmark::State& st) {
 }
 
 BENCHMARK(BM_LiquidPoolFrame)
-    ->ArgNames({"particles", "gl"})
-    ->Args({6000, 0})
-    ->Args({16000, 0})
-    ->Args({6000, 1})
-    ->Args({16000, 1})
+    ->ArgNames({"particles", "gl", "surface"})
+    ->Args({6000, 0, 1})
+    ->Args({16000, 0, 1})
+    ->Args({6000, 1, 1})
+    ->Args({16000, 1, 0})
+    ->Args({16000, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

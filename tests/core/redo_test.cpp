@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/HandsFixture.h"
+#include "ui/PanelRegistry.h"
 
 namespace tess::test {
 namespace {
@@ -141,13 +142,15 @@ TEST_F(Redo, TheButtonSitsInTheColumnsBottomRightCornerClearOfTheTitleAndTheBar)
   EXPECT_LE(b.x + b.w, col.view.x + col.view.w);
   EXPECT_GE(b.y, 800);
   EXPECT_LE(b.y + b.h, col.view.y + col.view.h);
-  // No widget of any panel of the menu tree lies under it.
-  for (const char* panel : {"gui_layer_main", "gui_layer_scenes", "gui_layer_element_static_rain",
-                            "gui_layer_element_spawner_geo", "gui_layer_element_item_box2D",
-                            "gui_layer_element_item_utils_creator", "gui_layer_element_logic_mov"}) {
+  // No widget of any panel of the menu tree lies under it, nor the panel's title.
+  for (const PanelInfo& info : panelRegistry()) {
+    const std::string panel(info.cls);
     SCOPED_TRACE(panel);
     panelsChangeTo(world(), panel);
     run("frames 2");
+    const Rect t = currentPanel(world())->titleRect();
+    EXPECT_GT(t.w, 0);
+    EXPECT_FALSE(t.x < b.x + b.w && b.x < t.x + t.w && t.y < b.y + b.h && b.y < t.y + t.h) << "the title";
     for (Handle h : currentPanel(world())->gui_instances)
       if (const Entity* w = world().get(h); w && w->visible) {
         const Rect o = w->bbox();
