@@ -1,7 +1,7 @@
 // Scenes a user can stack that once made frames of seconds: bodies that start inside each other
 // (one boat dropped at the same place in each of 26 runs and kept, so every start begins with all
-// of them overlapping) and a self-crossing dynamic terrain of 73 points drawn inside a static one
-// of 96 points. Each runs whole frames through the headless runner with the null renderer after
+// of them overlapping; 60 boats, and 200 boxes of one piece, at one spot likewise) and a
+// self-crossing dynamic terrain of 73 points drawn inside a static one of 96 points. Each runs whole frames through the headless runner with the null renderer after
 // the start (3 s of boats; 7 s of the terrain, which rises out of the static one and lands on
 // it): the time reported is that of one frame, averaged, beside the worst frame and the most
 // contacts the physics held. The budget is a frame at 60 fps (16.7 ms).
@@ -45,38 +45,49 @@ void timeRun(benchmark::State& st, tess::Runner& r, int frames, double& worst, i
   st.SetIterationTime(total / frames);
 }
 
-/// 26 boats kept at one place, inside each other when the run starts, over the basin's floor.
-void BM_StackedBoatsFrame(benchmark::State& st) {
-  constexpr int kBoats = 26;
+/// `count` items of one class kept at one place, inside each other when the run starts, over the
+/// basin's floor.
+void crowdAtOneSpot(benchmark::State& st, const char* cls, int count) {
   double worst = 0;
   int contacts = 0;
   for (auto _ : st) {
-    auto r = tess::bench::sandbox("tessaly-bench-boats");
+    auto r = tess::bench::sandbox("tessaly-bench-crowd");
     if (!r) {
       st.SkipWithError("could not enter the sandbox");
       return;
     }
     tess::Engine& e = r->engine();
     tess::item_buildPile(e, 0);  // the basin alone
-    const tess::ClassId cls = e.registry().find("map_item_box2D_boat");
+    const tess::ClassId id = e.registry().find(cls);
     const tess::LayerId layer = std::max(0, e.layerId("Instances"));
-    for (int i = 0; i < kBoats; ++i) {
-      auto* boat = static_cast<tess::map_item_box2D*>(e.world().createByClass(cls, 700, 500, layer));
-      if (!boat) {
-        st.SkipWithError("could not make a boat");
+    for (int i = 0; i < count; ++i) {
+      auto* item = static_cast<tess::map_item_box2D*>(e.world().createByClass(id, 700, 500, layer));
+      if (!item) {
+        st.SkipWithError("could not make an item");
         return;
       }
-      boat->box2D_density = 1;
-      boat->var_isConsisting = 1;
-      boat->var_start_x = boat->var_undoPos_x = 700;
-      boat->var_start_y = boat->var_undoPos_y = 500;
+      item->box2D_density = 1;
+      item->var_isConsisting = 1;
+      item->var_start_x = item->var_undoPos_x = 700;
+      item->var_start_y = item->var_undoPos_y = 500;
     }
     timeRun(st, *r, int(st.range(0)), worst, contacts);
   }
   st.counters["worst_frame_ms"] = worst * 1000;
   st.counters["most_contacts"] = contacts;
 }
+
+/// 26 boats (13 pieces each), as kept over 26 runs.
+void BM_StackedBoatsFrame(benchmark::State& st) { crowdAtOneSpot(st, "map_item_box2D_boat", 26); }
 BENCHMARK(BM_StackedBoatsFrame)->Arg(180)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// 60 boats at one spot.
+void BM_SixtyBoatsAtOneSpotFrame(benchmark::State& st) { crowdAtOneSpot(st, "map_item_box2D_boat", 60); }
+BENCHMARK(BM_SixtyBoatsAtOneSpotFrame)->Arg(180)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// 200 boxes of one piece each at one spot: every pair overlaps by a single pair of fixtures.
+void BM_TwoHundredBoxesAtOneSpotFrame(benchmark::State& st) { crowdAtOneSpot(st, "map_item_box2D_box1", 200); }
+BENCHMARK(BM_TwoHundredBoxesAtOneSpotFrame)->Arg(180)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// A ring of n points about (cx, cy) of radius r, wobbling by up to `wobble`, clockwise on screen.
 tess::Path ring(int n, double cx, double cy, double r, double wobble, tess::Random& random) {

@@ -9,11 +9,17 @@
 //
 // So when a body joins the simulation (made active, made dynamic, or made during a run), the
 // bodies it lies deep inside of are found: those with at least kManyPairs pairs of fixtures that
-// overlap. Such a pair of bodies does not collide (the world's contact filter refuses its fixture
-// pairs) while it is pushed apart, a dynamic body at up to kPushPerStep pixels a step: away from
+// overlap. Bodies of one piece never have that many, yet a crowd of them at one spot (boxes
+// tapped in at the same place) gives a contact for every two of them, tens of thousands: so a
+// dynamic body that lies inside at least kCrowd other dynamic bodies, each centre of mass in a
+// piece of the other, is kept apart from all of them too. Bodies resting on each other never
+// hold each other's centres, so stacking is left to the contact solver as before. Such a pair of
+// bodies does not collide (the world's contact filter refuses its fixture pairs) while it is
+// pushed apart, a dynamic body at up to kPushPerStep pixels a step: away from
 // a dynamic partner, against gravity out of a static one. As soon as no fixture of the one
 // overlaps a fixture of the other, the pair collides again. The overlap tests that free pairs are
-// spread over the steps, kReleaseTests at most a step.
+// spread over the steps, kReleaseTests at most a step, and so are the pairs freed, kFreesPerStep.
+// A pair still kept apart after kMostSteps (pinned in the pile its crowd became) is freed anyway.
 #include "platform/physics/PhysicsSeparation.h"
 
 #include <algorithm>
@@ -34,8 +40,17 @@ constexpr int kManyPairs = 24;
 constexpr float kPushPerStep = 3.0f;
 /// Fixture-pair overlap tests a step spends on freeing separated pairs.
 constexpr int kReleaseTests = 4096;
-/// Most pairs kept apart at once; pairs found beyond that collide as usual.
-constexpr size_t kMaxPairs = 4096;
+/// Pairs freed at most a step: a crowd that has parted collides again a share at a time, so that
+/// the contacts it gives back come over several steps (200 boxes freed at once made 4,000).
+constexpr size_t kFreesPerStep = 128;
+/// Steps after which a pair is freed even if it still overlaps (a body held in a pile that its
+/// push cannot get out of): the contact solver parts what is left, as it does any overlap.
+constexpr uint32_t kMostSteps = 600;
+/// Dynamic bodies, each holding the other's centre, from which a body counts as in a crowd.
+constexpr int kCrowd = 8;
+/// Most pairs kept apart at once (a crowd of 360 bodies at one spot); pairs found beyond that
+/// collide as usual.
+constexpr size_t kMaxPairs = 65536;
 
 uint64_t pairKey(uint32_t a, uint32_t b) { return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a; }
 
@@ -71,6 +86,20 @@ bool overlap(b2Body* a, b2Body* b, int& budget) {
   return false;
 }
 
+// Whether a point lies in a piece of the body.
+bool holds(b2Body* body, b2Vec2 p) {
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+    if (!f->IsSensor() && f->TestPoint(p)) return true;
+  return false;
+}
+
+// Pieces of a body (children of its fixtures' shapes).
+int pieces(b2Body* body) {
+  int n = 0;
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) n += f->GetShape()->GetChildCount();
+  return n;
+}
+
 void refilter(b2Body* body) {
   if (body)
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
@@ -97,9 +126,10 @@ bool BodySeparation::apart(BodyId a, BodyId b) const {
 }
 
 void BodySeparation::beforeStep() {
+  ++step_;
+  if (!pairs_.empty()) dropGone();  // first, so that a slot made anew is not taken for its old body
   findNewPairs();
   if (pairs_.empty() && pushed_.empty()) return;
-  dropGone();
   push();
   release();
 }
@@ -110,19 +140,28 @@ bool BodySeparation::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
   return !apart(be_.bodyOf(fa->GetBody()), be_.bodyOf(fb->GetBody()));
 }
 
+// The partner entry of a body met in this body's queries, made at the first meeting.
+BodySeparation::Partner* BodySeparation::partnerOf(b2Body* other) {
+  const uintptr_t slot = other->GetUserData().pointer;
+  PhysicsWorld::Backend::BodyRec* r = slot ? be_.bodies.atIndex(uint32_t(slot - 1)) : nullptr;
+  if (!r) return nullptr;
+  if (r->partnerStamp == partnerPass_) return &partners_[r->partnerAt];
+  r->partnerStamp = partnerPass_;
+  r->partnerAt = uint32_t(partners_.size());
+  // A body that joined with this one and was looked at before it has counted the fixture pairs;
+  // bodies of too few pieces between them to reach kManyPairs need no counting.
+  const bool counted = r->joinStamp != pass_ && queryPieces_ * pieces(other) >= kManyPairs;
+  const bool deep = queryBody_->GetType() == b2_dynamicBody && other->GetType() == b2_dynamicBody &&
+                    holds(other, queryBody_->GetWorldCenter()) && holds(queryBody_, other->GetWorldCenter());
+  partners_.push_back(Partner{other, 0, counted, deep});
+  return &partners_.back();
+}
+
 bool BodySeparation::ReportFixture(b2Fixture* other) {
   b2Body* ob = other->GetBody();
   if (ob == queryBody_ || !mayCollide(queryFixture_, other)) return true;
-  // A body that joined with this one and was looked at before it has counted the pair already.
-  const uintptr_t slot = ob->GetUserData().pointer;
-  if (const PhysicsWorld::Backend::BodyRec* r = slot ? be_.bodies.atIndex(uint32_t(slot - 1)) : nullptr; r && r->joinStamp == pass_)
-    return true;
-  auto it = std::find_if(partners_.begin(), partners_.end(), [&](const Partner& p) { return p.body == ob; });
-  if (it == partners_.end()) {
-    partners_.push_back(Partner{ob, 0});
-    it = partners_.end() - 1;
-  }
-  if (it->pairs >= kManyPairs) return true;  // already known to be inside
+  Partner* it = partnerOf(ob);
+  if (!it || !it->counted || it->pairs >= kManyPairs) return true;  // counted before, or known to be inside
   for (int32 c = 0; c < other->GetShape()->GetChildCount(); ++c)
     if (shapesOverlap(queryFixture_, queryChild_, other, c)) {
       ++it->pairs;
@@ -134,11 +173,14 @@ bool BodySeparation::ReportFixture(b2Fixture* other) {
 void BodySeparation::findNewPairs() {
   if (joined_.empty()) return;
   if (++pass_ == 0) pass_ = 1;
+  const size_t sorted = pairs_.size();
   for (BodyId id : joined_) {
     b2Body* body = be_.find(id);
     if (!body || !body->IsEnabled()) continue;
     partners_.clear();
+    if (++partnerPass_ == 0) partnerPass_ = 1;
     queryBody_ = body;
+    queryPieces_ = pieces(body);
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
       queryFixture_ = f;
       for (int32 c = 0; c < f->GetShape()->GetChildCount(); ++c) {
@@ -146,18 +188,31 @@ void BodySeparation::findNewPairs() {
         be_.world.QueryAABB(this, f->GetAABB(c));
       }
     }
-    for (const Partner& p : partners_)
-      if (p.pairs >= kManyPairs) keepApart(id, be_.bodyOf(p.body));
-    if (PhysicsWorld::Backend::BodyRec* r = be_.bodies.get(id)) r->joinStamp = pass_;
+    const bool crowded = std::count_if(partners_.begin(), partners_.end(), [](const Partner& p) { return p.deep; }) >= kCrowd;
+    for (const Partner& p : partners_) {
+      // A crowded partner looked at before in this pass has kept the two apart already.
+      const PhysicsWorld::Backend::BodyRec* pr = be_.bodies.atIndex(uint32_t(p.body->GetUserData().pointer - 1));
+      const bool added = pr && pr->joinStamp == pass_ && pr->crowdStamp == pass_;
+      if (p.pairs >= kManyPairs || (crowded && p.deep && !added)) keepApart(id, be_.bodyOf(p.body));
+    }
+    if (PhysicsWorld::Backend::BodyRec* r = be_.bodies.get(id)) {
+      r->joinStamp = pass_;
+      r->crowdStamp = crowded ? pass_ : 0;
+    }
   }
   joined_.clear();
+  if (pairs_.size() == sorted) return;
+  // The new pairs were added at the end: in order once, a pair found again kept as it was.
+  std::sort(pairs_.begin(), pairs_.end(),
+            [](const Pair& x, const Pair& y) { return x.key < y.key || (x.key == y.key && x.since < y.since); });
+  pairs_.erase(std::unique(pairs_.begin(), pairs_.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+               pairs_.end());
 }
 
 void BodySeparation::keepApart(BodyId a, BodyId b) {
-  if (a.isNull() || b.isNull() || pairs_.size() >= kMaxPairs || apart(a, b)) return;
+  if (a.isNull() || b.isNull() || pairs_.size() >= kMaxPairs) return;
   if (b.index < a.index) std::swap(a, b);
-  const Pair p{pairKey(a.index, b.index), a, b};
-  pairs_.insert(std::upper_bound(pairs_.begin(), pairs_.end(), p, [](const Pair& x, const Pair& y) { return x.key < y.key; }), p);
+  pairs_.push_back(Pair{pairKey(a.index, b.index), a, b, step_, false});  // put in order after the pass
   // Contacts the two have already (when both took part before) go at the next collision pass.
   b2Body* ba = be_.find(a);
   const b2Body* bb = be_.find(b);
@@ -188,6 +243,7 @@ void BodySeparation::push() {
   const b2Vec2 g = be_.world.GetGravity();
   const float gl = g.Length();
   const b2Vec2 up = gl > 0 ? b2Vec2(-g.x / gl, -g.y / gl) : b2Vec2(0, -1);
+  if (++wayPass_ == 0) wayPass_ = 1;
   for (const Pair& p : pairs_) {
     b2Body* a = be_.find(p.a);
     b2Body* b = be_.find(p.b);
@@ -255,25 +311,48 @@ void BodySeparation::addWay(b2Body* self, b2Body* other, b2Vec2 up, uint32_t ind
     const float len = way.Length();
     way = len > 1e-4f ? (1.0f / len) * way : b2Vec2(0, 0);
   }
-  auto it = std::find_if(ways_.begin(), ways_.end(), [&](const Way& w) { return w.body == self; });
-  if (it == ways_.end()) ways_.push_back(Way{self, way, index});
-  else it->sum += way;
+  PhysicsWorld::Backend::BodyRec* r = be_.bodies.atIndex(index);
+  if (!r) return;
+  if (r->wayStamp != wayPass_) {
+    r->wayStamp = wayPass_;
+    r->wayAt = uint32_t(ways_.size());
+    ways_.push_back(Way{self, way, index});
+  } else {
+    ways_[r->wayAt].sum += way;
+  }
 }
 
-// Frees the pairs that no longer overlap, a share of them each step.
+// Frees the pairs that no longer overlap, a share of them each step, from where the last step
+// stopped.
 void BodySeparation::release() {
+  const size_t n = pairs_.size();
+  if (n == 0) return;
+  if (cursor_ >= n) cursor_ = 0;
   int budget = kReleaseTests;
-  for (size_t n = pairs_.size(); n > 0 && budget > 0 && !pairs_.empty(); --n) {
-    if (cursor_ >= pairs_.size()) cursor_ = 0;
-    b2Body* a = be_.find(pairs_[cursor_].a);
-    b2Body* b = be_.find(pairs_[cursor_].b);
-    if (!overlap(a, b, budget)) {
-      pairs_.erase(pairs_.begin() + std::ptrdiff_t(cursor_));
-      refilter(a);  // their fixture pairs are found again
-      continue;
-    }
-    ++cursor_;
+  size_t i = cursor_;
+  bool any = false;
+  size_t frees = kFreesPerStep;
+  for (size_t looked = 0; looked < n && budget > 0 && frees > 0; ++looked, i = (i + 1) % n) {
+    Pair& p = pairs_[i];
+    b2Body* a = be_.find(p.a);
+    if (step_ - p.since < kMostSteps && overlap(a, be_.find(p.b), budget)) continue;
+    p.freed = true;
+    --frees;
+    any = true;
+    refilter(a);  // their fixture pairs are found again
   }
+  if (!any) {
+    cursor_ = i;
+    return;
+  }
+  // The freed pairs go in one pass; the next step goes on from the first pair not looked at.
+  size_t kept = 0, next = 0;
+  for (size_t k = 0; k < n; ++k) {
+    if (k == i) next = kept;
+    if (!pairs_[k].freed) pairs_[kept++] = pairs_[k];
+  }
+  pairs_.resize(kept);
+  cursor_ = next;
 }
 
 // --- the world's side -----------------------------------------------------------------------

@@ -33,11 +33,15 @@ class BodySeparation final : public b2ContactFilter, public b2QueryCallback {
  private:
   struct Pair {
     uint64_t key;
-    BodyId a, b;  ///< a has the lower slot index
+    BodyId a, b;     ///< a has the lower slot index
+    uint32_t since;  ///< step at which it was kept apart
+    bool freed;      ///< no longer kept apart (only inside release())
   };
   struct Partner {
     b2Body* body;
-    int pairs;  ///< overlapping fixture pairs counted so far
+    int pairs;     ///< overlapping fixture pairs counted so far
+    bool counted;  ///< its fixture pairs are counted here (not when it was looked at before)
+    bool deep;     ///< each body's centre of mass lies in a piece of the other
   };
   struct Way {
     b2Body* body;
@@ -50,6 +54,7 @@ class BodySeparation final : public b2ContactFilter, public b2QueryCallback {
   };
 
   void findNewPairs();
+  Partner* partnerOf(b2Body* other);
   void keepApart(BodyId a, BodyId b);
   void dropGone();
   void push();
@@ -66,8 +71,11 @@ class BodySeparation final : public b2ContactFilter, public b2QueryCallback {
   std::vector<Way> ways_;
   std::vector<Push> pushed_, pushing_;  ///< the last step's pushes, this step's
   size_t cursor_ = 0;
+  uint32_t step_ = 0;  ///< steps taken
   uint32_t pass_ = 0;  ///< stamp of the bodies looked at in this pass
+  uint32_t partnerPass_ = 0, wayPass_ = 0;  ///< stamps of the partners' and ways' entries
   b2Body* queryBody_ = nullptr;
+  int queryPieces_ = 0;
   b2Fixture* queryFixture_ = nullptr;
   int32 queryChild_ = 0;
 };

@@ -178,5 +178,48 @@ TEST_F(ItemPhysics, BoatsPlacedAtOneSpotPartAtTheStartWithoutACrowdOfContacts) {
   EXPECT_GT(inBasin, 13);
 }
 
+TEST_F(ItemPhysics, TwoHundredBoxesPlacedAtOneSpotPartWithoutAContactForEveryTwo) {
+  // Boxes of one piece never have many pieces inside one another, yet 200 of them kept at one
+  // spot (a tap there takes the box under the finger, so they are made there as kept boxes are
+  // put back at the start) once gave a contact for every two of them (19,900) and frames of tens
+  // of ms. The crowd parts without colliding within itself, then the boxes pile up as boxes do.
+  const ItemPile basin = item_buildPile(runner->engine(), 0);
+  Engine& e = runner->engine();
+  const ClassId cls = e.registry().find("map_item_box2D_box1");
+  std::vector<map_item_box2D*> boxes;
+  for (int i = 0; i < 200; ++i) {
+    auto* box = static_cast<map_item_box2D*>(world().createByClass(cls, 700, 500, std::max(0, e.layerId("Instances"))));
+    ASSERT_NE(box, nullptr);
+    box->box2D_density = 1;
+    box->var_isConsisting = 1;
+    box->var_start_x = box->var_undoPos_x = 700;
+    box->var_start_y = box->var_undoPos_y = 500;
+    boxes.push_back(box);
+  }
+  startStop();
+  int most = 0;
+  for (int f = 0; f < 30; ++f) {
+    run("frames 1");
+    most = std::max(most, physics().contactCount());
+  }
+  EXPECT_GT(physics().separatingPairs(), 10000u);  // most of the crowd still parting
+  for (int f = 0; f < 1200; ++f) {
+    run("frames 1");
+    most = std::max(most, physics().contactCount());
+  }
+  EXPECT_LT(most, 2000);  // a pile of 200 boxes, not a contact for every two
+  EXPECT_EQ(physics().separatingPairs(), 0u);
+  // Those in the basin have settled: a few may still slide at the pile's edge.
+  int inBasin = 0, moving = 0;
+  for (map_item_box2D* box : boxes) {
+    const Vec2 p = box->elementPosition();
+    if (p.x < basin.left || p.x > basin.right || p.y > basin.floorTop) continue;
+    ++inBasin;
+    moving += fastest(physics(), {box}) > 0.5f;
+  }
+  EXPECT_GT(inBasin, 100);
+  EXPECT_LT(moving, inBasin / 10) << moving << " of " << inBasin;
+}
+
 }  // namespace
 }  // namespace tess::test

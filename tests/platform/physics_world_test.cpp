@@ -416,6 +416,53 @@ TEST(PhysicsWorld, BodiesThatJoinInsideEachOtherPartWithoutCollidingThenCollideA
   EXPECT_GT(std::hypot(w.position(bodies[1]).x - w.position(bodies[0]).x, w.position(bodies[1]).y - w.position(bodies[0]).y), 40);
 }
 
+TEST(PhysicsWorld, ACrowdOfOnePieceBodiesAtOneSpotPartButTouchingBodiesCollideAsBefore) {
+  PhysicsWorld w({0, 0});
+  auto square = [&](Vec2 at, float half) {
+    BodyDef d;
+    d.position = at;
+    d.type = BodyType::Dynamic;
+    d.active = false;
+    const BodyId b = w.createBody(d);
+    const Vec2 sq[] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+    w.addPolygon(b, sq, material(1));
+    return b;
+  };
+  // 40 squares at one spot: 780 pairs, each with the other's centre inside it.
+  std::vector<BodyId> crowd;
+  for (int i = 0; i < 40; ++i) crowd.push_back(square({500, 500}, 10));
+  // Ordinary neighbours: a 6 x 6 grid of touching squares and a plank lying over a row of 20.
+  std::vector<BodyId> ordinary;
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) ordinary.push_back(square({1500 + 20.0f * float(i), 500 + 20.0f * float(j)}, 10));
+  for (int i = 0; i < 20; ++i) ordinary.push_back(square({2500 + 20.0f * float(i), 520}, 10));
+  {
+    BodyDef d;
+    d.position = {2690, 500};
+    d.type = BodyType::Dynamic;
+    d.active = false;
+    ordinary.push_back(w.createBody(d));
+    const Vec2 plank[] = {{-200, -10}, {200, -10}, {200, 10}, {-200, 10}};
+    w.addPolygon(ordinary.back(), plank, material(1));
+  }
+  // Seven at one spot are not yet a crowd: Box2D parts them as ever.
+  std::vector<BodyId> few;
+  for (int i = 0; i < 7; ++i) few.push_back(square({500, 1500}, 10));
+  for (auto* list : {&crowd, &ordinary, &few})
+    for (BodyId b : *list) w.setActive(b, true);
+  w.step();
+  EXPECT_EQ(w.separatingPairs(), 780u);
+  for (size_t i = 1; i < crowd.size(); ++i) EXPECT_TRUE(w.separating(crowd[0], crowd[i]));
+  for (size_t i = 1; i < ordinary.size(); ++i) EXPECT_FALSE(w.separating(ordinary[0], ordinary[i]));
+  EXPECT_FALSE(w.separating(few[0], few[1]));
+  int steps = 1;
+  for (; steps < 600 && w.separatingPairs() > 0; ++steps) w.step();
+  EXPECT_EQ(w.separatingPairs(), 0u);
+  for (int s = 0; s < 30; ++s) w.step();  // the last pairs freed come to touch as any others
+  for (size_t i = 0; i < crowd.size(); ++i)
+    for (size_t j = 0; j < i; ++j) EXPECT_LT(deepestOverlap(w, crowd[i], crowd[j]), 1) << i << " " << j;
+}
+
 TEST(PhysicsWorld, ABodyMadeInsideAStaticOneRisesOutOfItAndOnlyDeepOverlapsCount) {
   PhysicsWorld w;  // gravity down
   const BodyId ground = gridBody(w, {500, 500}, BodyType::Static, true, 40);  // 400 to 600
