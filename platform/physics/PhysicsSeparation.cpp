@@ -127,6 +127,7 @@ bool BodySeparation::apart(BodyId a, BodyId b) const {
 
 void BodySeparation::beforeStep() {
   ++step_;
+  lastA_ = lastB_ = nullptr;  // bodies may have gone since the last step
   if (!pairs_.empty()) dropGone();  // first, so that a slot made anew is not taken for its old body
   findNewPairs();
   if (pairs_.empty() && pushed_.empty()) return;
@@ -134,10 +135,18 @@ void BodySeparation::beforeStep() {
   release();
 }
 
+// The engine asks about every pair of fixtures whose boxes meet, pair after pair of the same two
+// bodies: the last answer is kept for the step (pairs change only between steps).
 bool BodySeparation::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
   if (!b2ContactFilter::ShouldCollide(fa, fb)) return false;
   if (pairs_.empty()) return true;
-  return !apart(be_.bodyOf(fa->GetBody()), be_.bodyOf(fb->GetBody()));
+  const b2Body* a = fa->GetBody();
+  const b2Body* b = fb->GetBody();
+  if ((a == lastA_ && b == lastB_) || (a == lastB_ && b == lastA_)) return !lastApart_;
+  lastA_ = a;
+  lastB_ = b;
+  lastApart_ = apart(be_.bodyOf(a), be_.bodyOf(b));
+  return !lastApart_;
 }
 
 // The partner entry of a body met in this body's queries, made at the first meeting.
@@ -159,7 +168,14 @@ BodySeparation::Partner* BodySeparation::partnerOf(b2Body* other) {
 
 bool BodySeparation::ReportFixture(b2Fixture* other) {
   b2Body* ob = other->GetBody();
-  if (ob == queryBody_ || !mayCollide(queryFixture_, other)) return true;
+  if (ob == queryBody_) return true;
+  const uintptr_t slot = ob->GetUserData().pointer;
+  const PhysicsWorld::Backend::BodyRec* r = slot ? be_.bodies.atIndex(uint32_t(slot - 1)) : nullptr;
+  if (r && r->partnerStamp == partnerPass_) {
+    const Partner& known = partners_[r->partnerAt];
+    if (!known.counted || known.pairs >= kManyPairs) return true;  // nothing more to learn of it
+  }
+  if (!mayCollide(queryFixture_, other)) return true;
   Partner* it = partnerOf(ob);
   if (!it || !it->counted || it->pairs >= kManyPairs) return true;  // counted before, or known to be inside
   for (int32 c = 0; c < other->GetShape()->GetChildCount(); ++c)

@@ -74,6 +74,8 @@ class BodySeparation final : public b2ContactFilter, public b2QueryCallback {
   uint32_t step_ = 0;  ///< steps taken
   uint32_t pass_ = 0;  ///< stamp of the bodies looked at in this pass
   uint32_t partnerPass_ = 0, wayPass_ = 0;  ///< stamps of the partners' and ways' entries
+  const b2Body *lastA_ = nullptr, *lastB_ = nullptr;  ///< the pair the filter answered last
+  bool lastApart_ = false;
   b2Body* queryBody_ = nullptr;
   int queryPieces_ = 0;
   b2Fixture* queryFixture_ = nullptr;
