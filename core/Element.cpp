@@ -221,11 +221,14 @@ void map::onEnd() {
 
 void map::drawElement() { drawSelf(); }
 
+bool map::editMarksHidden() const { return state().thumbnailFrame != 0; }
+
 void map::onDraw(int camera) {
   GameObject::onDraw(camera);
   if (camera != par_view_id) return;
   drawElement();
   drawnInFrame_ = engine().frameCount();
+  if (editMarksHidden()) return;
   if (var_isConsisting == 0) {
     Renderer& r = renderer();
     r.setColor(colors::red);
@@ -241,7 +244,9 @@ constexpr float kFocusHead = 100;
 
 void map::drawFocusMark(int camera) {
   // Only over an element that drew itself in this frame (some show nothing during a run).
-  if (camera != par_view_id || priv_event_storeOnFocus != 1 || drawnInFrame_ != engine().frameCount()) return;
+  if (camera != par_view_id || priv_event_storeOnFocus != 1 || drawnInFrame_ != engine().frameCount() ||
+      editMarksHidden())
+    return;
   Renderer& r = renderer();
   // The ring with an arrow from the middle of the world view's right edge.
   const Rect& v = engine().camera(0).view;

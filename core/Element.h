@@ -120,6 +120,8 @@ class map : public GameObject {
   void followBody();
   /// True when the element's bounding box lies wholly outside the scene rectangle.
   bool outsideScene() const;
+  /// True when this frame is drawn for a thumbnail: no marks of editing over the world.
+  bool editMarksHidden() const;
   /// A position moved into the world (x in [0, SANDBOX_WIDTH), y in [0, scene height)), so that a
   /// dragged element never ends where camera 0 cannot show it.
   Vec2 insideWorld(Vec2 p) const;

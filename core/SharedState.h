@@ -42,6 +42,10 @@ struct SharedState {
   int viewLockState = 0;
   int viewHideState = 0;
   int freezeInput = 0;
+  /// 1 while a frame is drawn for a saved scene's thumbnail: the elements leave out the marks of
+  /// editing (the focus ring and arrow, what a focused element shows of its reach, the marks of
+  /// elements made during the run). Not one of the game's own fields.
+  int thumbnailFrame = 0;
   double terrainTexture = 72;
   std::array<Color, 19> water_colors{};
   VertexFormat vf_terrain;  ///< terrain meshes: position, texture coordinate, colour

@@ -138,7 +138,7 @@ void map_item_utils_bomb::explode() {
 void map_item_utils_bomb::onDraw(int camera) {
   map_item::onDraw(camera);
   // The blast radius around the focused bomb.
-  if (camera != 0 || onFocus != 1) return;
+  if (camera != 0 || onFocus != 1 || editMarksHidden()) return;
   Renderer& r = renderer();
   const Vec2 p = elementPosition();
   r.setColor(colors::black);

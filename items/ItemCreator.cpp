@@ -126,7 +126,7 @@ void map_item_utils_creator::destroyProducts() {
 
 void map_item_utils_creator::onDraw(int camera) {
   map::onDraw(camera);
-  if (camera != 0 || priv_event_storeOnFocus != 1) return;
+  if (camera != 0 || priv_event_storeOnFocus != 1 || editMarksHidden()) return;
   // The launch direction, while focused.
   const float d = float(creator_dir * kDegToRad);
   Renderer& r = renderer();

@@ -1,5 +1,6 @@
 #include "shell/SceneKeeper.h"
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -7,6 +8,7 @@
 #include "core/SceneFile.h"
 #include "platform/core/Log.h"
 #include "shell/SceneStore.h"
+#include "shell/ScenesPanel.h"
 
 namespace tess {
 
@@ -31,6 +33,8 @@ void logic_scenes::markSaved() {
 
 void logic_scenes::onMain() {
   GameObject::onMain();
+  // The frame drawn since the thumbnails were asked for shows the world without editing marks.
+  if (!thumbnails_.empty() && engine().frameCount() > thumbnailsAsked_) writeThumbnails();
   // The state the scene was entered with is no change; taken once everything of it exists.
   if (!baseline_) markSaved();
 
@@ -70,7 +74,7 @@ void logic_scenes::load(const std::string& file) {
   markSaved();
 }
 
-void logic_scenes::autosave() {
+void logic_scenes::autosave(bool lastFrame) {
   const std::string text = scene_save(world());
   const uint64_t h = textHash(text);
   if (baseline_ && h == savedHash_) return;
@@ -80,7 +84,8 @@ void logic_scenes::autosave() {
     debugLog("autosave not written: " + why);
     return;
   }
-  scenes_writeThumbnail(e, scenes_thumbOf(scenes_autosaveFile(e)));
+  if (lastFrame) scenes_writeThumbnail(e, scenes_thumbOf(scenes_autosaveFile(e)));
+  else thumbnailFromNextFrame(scenes_thumbOf(scenes_autosaveFile(e)));
   // "Last session" lasts until the next autosave.
   scenes_delete(StoredScene{"", scenes_lastSessionFile(e), scenes_thumbOf(scenes_lastSessionFile(e)), true});
   savedHash_ = h;
@@ -89,8 +94,30 @@ void logic_scenes::autosave() {
   debugLog("autosave written");
 }
 
+void logic_scenes::thumbnailFromNextFrame(const std::string& path) {
+  if (std::find(thumbnails_.begin(), thumbnails_.end(), path) == thumbnails_.end()) thumbnails_.push_back(path);
+  thumbnailsAsked_ = engine().frameCount();
+  state().thumbnailFrame = 1;
+}
+
+void logic_scenes::writeThumbnails() {
+  if (thumbnails_.empty()) return;
+  for (const std::string& path : thumbnails_) scenes_writeThumbnail(engine(), path);
+  thumbnails_.clear();
+  state().thumbnailFrame = 0;
+  // The grid shows the new pictures.
+  if (gui_layer_scenes* p = scenesPanel(world())) p->refreshPanel();
+}
+
+void logic_scenes::suspending() {
+  writeThumbnails();
+  autosave(true);
+}
+
 void logic_scenes::sceneEnding() {
-  autosave();
+  // No frame comes any more: what waits is written from the last one, as it was.
+  writeThumbnails();
+  autosave(true);
   // Restarting is starting afresh: what there was waits as "Last session" instead of asking.
   if (restarting) scenes_moveSlot(scenes_autosaveFile(engine()), scenes_lastSessionFile(engine()));
 }

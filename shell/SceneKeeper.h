@@ -12,6 +12,7 @@
 // undone again, or a run that moved nothing, is no change.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/GameObject.h"
 
@@ -36,17 +37,28 @@ class logic_scenes : public GameObject {
   void onDialog(const DialogAnswer& a) override;
   void dump(nlohmann::json& out) const override;
 
-  /// Writes the autosave slot when the scene changed since it was last written or loaded.
-  void autosave();
+  /// Writes the autosave slot when the scene changed since it was last written or loaded; its
+  /// thumbnail from the next frame, or at once when no frame may come (`lastFrame`).
+  void autosave(bool lastFrame = false);
   /// The scene is about to end: the last autosave, and a restart's hand-over to "Last session".
   void sceneEnding();
+  /// The system sends the game to the background and may end it unasked: everything now.
+  void suspending();
   /// The scene now is what was written or loaded (no change to save).
   void markSaved();
   /// Loads a scene file as the scenes panel's Load does (after its question), and takes it as
   /// the scene's unchanged state.
   void load(const std::string& file);
+  /// Writes the thumbnail of a scene just saved from the next frame, which is drawn without the
+  /// marks of editing (see SharedState::thumbnailFrame).
+  void thumbnailFromNextFrame(const std::string& path);
 
  private:
+  /// Writes the waiting thumbnails from the last frame drawn, and draws with the marks again.
+  void writeThumbnails();
+
+  std::vector<std::string> thumbnails_;  ///< thumbnails waiting for their frame
+  uint64_t thumbnailsAsked_ = 0;         ///< the frame they were asked in
   uint64_t savedHash_ = 0;
   bool baseline_ = false;  ///< savedHash_ holds the state at entry or a later save
 };

@@ -10,6 +10,7 @@
 #include "core/SceneFile.h"
 #include "platform/app/Paths.h"
 #include "platform/core/Log.h"
+#include "shell/SceneKeeper.h"
 #include "ui/Messages.h"
 
 namespace tess {
@@ -109,7 +110,8 @@ bool scenes_save(World& world, const std::string& file, std::string& why) {
     debugLog("scene not saved: " + why);
     return false;
   }
-  scenes_writeThumbnail(world.engine(), scenes_thumbOf(file));
+  if (logic_scenes* k = sceneKeeper(world)) k->thumbnailFromNextFrame(scenes_thumbOf(file));
+  else scenes_writeThumbnail(world.engine(), scenes_thumbOf(file));
   return true;
 }
 

@@ -118,7 +118,7 @@ void registerShellNotices(Notices& n) {
     if (logic_scenes* k = sceneKeeper(w)) k->sceneEnding();
   });
   n.on<AppSuspending>([](World& w, AppSuspending&) {
-    if (logic_scenes* k = sceneKeeper(w)) k->autosave();
+    if (logic_scenes* k = sceneKeeper(w)) k->suspending();
   });
 }
 
