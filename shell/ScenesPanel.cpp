@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Element.h"
+#include "platform/render/Fonts.h"
 #include "shell/SceneKeeper.h"
 #include "ui/GuiSurface.h"
 #include "ui/Messages.h"
@@ -23,8 +24,8 @@ constexpr float kHalfButtonScaleX = 0.5f, kHalfButtonScaleY = 0.75f;
 constexpr float kPageButtonScale = 0.625f;  // 60 units: 64 pixels, a finger's width
 /// Where a cell shows its thumbnail and its name, from its centre, and how big the picture is.
 constexpr float kThumbOffsetY = -9, kNameOffsetY = 49, kThumbScale = 0.8f;
-/// A name longer than this shows cut, with "...".
-constexpr size_t kShownNameLength = 14;
+/// Room kept free at either side of a name under its card, units.
+constexpr float kNameMargin = 6;
 /// Thumbnails larger than this on disk are no thumbnail of ours.
 constexpr size_t kThumbMaxBytes = 256 * 1024;
 
@@ -249,10 +250,19 @@ void gui_sceneCell::show(int index, const StoredScene* scene, bool isSelected) {
   visible = scene != nullptr;
   isActive = scene ? 1 : 0;
   frame = isSelected ? 1.0f : 0.0f;
-  const std::string shown = !scene ? std::string()
-                            : scene->name.size() > kShownNameLength
-                                ? scene->name.substr(0, kShownNameLength - 3) + "..."
-                                : scene->name;
+  // A name wider than the card shows cut, with "...", in the label's font.
+  std::string shown = scene ? scene->name : std::string();
+  Fonts& fonts = engine().fonts();
+  const FontId font = state().font_label;
+  const float room = bbox().w - 2 * kNameMargin;
+  if (float(fonts.width(font, shown)) > room) {
+    while (!shown.empty() && float(fonts.width(font, shown + "...")) > room) {
+      // A whole character at a time: a name from the folder may be any UTF-8.
+      do shown.pop_back();
+      while (!shown.empty() && (uint8_t(shown.back()) & 0xC0) == 0x80);
+    }
+    shown += "...";
+  }
   if (shown != name || (scene && text != shown)) {
     name = shown;
     if (!name.empty()) label(*this, name);
