@@ -107,8 +107,10 @@ void map_item_utils_bomb::explode() {
 
   create_explosion(world(), p.x, p.y, kWorldLayer, expRad, expKiller, expImEx);
 
-  expNumber -= 1;
-  if (expNumber > 0) {
+  // The successor carries the count on; this bomb keeps its own, so that a kept bomb comes back at
+  // the stop with the number the user set and the next run goes off as often as the first.
+  const int left = expNumber - 1;
+  if (left > 0) {
     Random& random = engine().random();
     const double theta = double(random.integer(360));
     const double speed = random.range(kThrowMin, kThrowMax);
@@ -120,7 +122,7 @@ void map_item_utils_bomb::explode() {
     next->expColorIndex = expColorIndex;
     next->expContact = expContact;
     next->expImEx = expImEx;
-    next->expNumber = expNumber;
+    next->expNumber = left;
     // Made during the run: not yet kept, it returns here at the stop if it is kept.
     next->var_isConsisting = 0;
     next->var_start_x = p.x;

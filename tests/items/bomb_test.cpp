@@ -281,6 +281,15 @@ TEST_F(Bomb, NumberOfExplosionsThreeThrowsOffTwoSuccessorsThatKeepThePull) {
   EXPECT_TRUE(b->active());
   EXPECT_NEAR(physics().position(b->body).x, 1200, 1e-3);
   EXPECT_NEAR(physics().position(b->body).y, 500, 1e-3);
+  // It comes back with the number it was given, and the next run goes off three times again.
+  EXPECT_EQ(b->expNumber, 3);
+  startStop();
+  explosions = 0;
+  for (int f = 0; f < 60; ++f) {
+    run("frames 1");
+    world().each<misc_explosion>([&](misc_explosion& e) { explosions += seen_.insert(e.handle().packed()).second; });
+  }
+  EXPECT_EQ(explosions, 3);
 }
 
 TEST_F(Bomb, ASuccessorMadeDuringTheRunIsSubjectToTheStopQuestion) {
