@@ -40,7 +40,7 @@ int liquid_createGroup(World& world, double flags, double groupFlags, float x, f
   g.color = color;
   g.strength = strength;
   g.shape = shape;
-  return l->createGroup(g);
+  return l->createGroup(g, scenePhysics(world));
 }
 
 int liquid_deleteBox(World& world, float cx, float cy, float halfWidth, float halfHeight) {

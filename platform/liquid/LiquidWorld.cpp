@@ -69,7 +69,7 @@ bool LiquidWorld::createParticle(uint32_t flags, float x, float y, float vx, flo
   return system_->createParticle(flags, toM(x), toM(y), toM(vx), toM(vy), color) >= 0;
 }
 
-int32_t LiquidWorld::createGroup(const LiquidGroupDef& def) {
+int32_t LiquidWorld::createGroup(const LiquidGroupDef& def, const PhysicsWorld* physics) {
   ParticleGroupDef g;
   g.flags = def.flags;
   g.groupFlags = def.groupFlags;
@@ -85,6 +85,8 @@ int32_t LiquidWorld::createGroup(const LiquidGroupDef& def) {
   g.color = def.color;
   // The strength has no meaning for the kinds the game makes: the solver has no elastic or
   // spring particles, so it goes no further.
+  // Never inside the scene's static bodies: a ball of liquid from a bomb on the floor.
+  if (physics) g.outside = &physics->backend().world;
   return system_->createGroup(g);
 }
 

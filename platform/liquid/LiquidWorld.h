@@ -124,7 +124,7 @@ class LiquidWorld {
   bool createParticle(uint32_t flags, float x, float y, float vx, float vy, Color color);
   /// Fills the group's shape with particles; returns how many were made (fewer when full, none
   /// for a shape of no size or numbers that are not finite).
-  int32_t createGroup(const LiquidGroupDef& def);
+  int32_t createGroup(const LiquidGroupDef& def, const PhysicsWorld* physics = nullptr);
   /// Deletes every particle inside the axis-aligned box (edges included); returns how many.
   int32_t deleteBox(float cx, float cy, float halfWidth, float halfHeight);
   /// Deletes every particle inside the circle (rim included); returns how many.

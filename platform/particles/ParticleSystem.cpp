@@ -1,5 +1,7 @@
 #include "platform/particles/ParticleSystem.h"
 
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
 #include <algorithm>
@@ -182,6 +184,28 @@ uint32_t ParticleSystem::takeGroupId(bool solid) {
   return solid ? (id | ParticleStore::kSolidBit) : id;
 }
 
+namespace {
+
+/// Whether the point lies inside a static fixture of the world (chains and edges have no inside).
+bool insideStatic(const b2World& world, b2Vec2 p) {
+  struct Probe : b2QueryCallback {
+    b2Vec2 p;
+    bool inside = false;
+    bool ReportFixture(b2Fixture* f) override {
+      if (f->GetBody()->GetType() == b2_staticBody && !f->IsSensor() && f->TestPoint(p)) inside = true;
+      return !inside;
+    }
+  } probe;
+  probe.p = p;
+  b2AABB box;
+  box.lowerBound = p;
+  box.upperBound = p;
+  world.QueryAABB(&probe, box);
+  return probe.inside;
+}
+
+}  // namespace
+
 int32_t ParticleSystem::createGroup(const ParticleGroupDef& def) {
   const bool box = def.shape == ParticleShape::Box;
   const float hw = box ? def.halfWidth : def.radius;
@@ -201,6 +225,7 @@ int32_t ParticleSystem::createGroup(const ParticleGroupDef& def) {
   int32_t made = 0;
   auto place = [&](float lx, float ly) {
     const b2Vec2 r = b2Mul(q, b2Vec2(lx, ly));
+    if (def.outside && insideStatic(*def.outside, def.center + r)) return true;
     const float vx = def.velocity.x - w * r.y;
     const float vy = def.velocity.y + w * r.x;
     if (!add(def.center.x + r.x, def.center.y + r.y, vx, vy, def.flags, def.color, group))

@@ -8,6 +8,8 @@
 
 #include "platform/core/Types.h"
 
+class b2World;
+
 namespace tess {
 
 /// Kind flag bits of a particle; any combination is allowed, other bits are kept and ignored.
@@ -69,6 +71,9 @@ struct ParticleGroupDef {
   float angularVelocity = 0.0f;
   /// Colour of every particle.
   Color color{};
+  /// When set, lattice points inside a static fixture of this world are left out, so that a
+  /// group made against a wall or on the floor never starts inside it.
+  const b2World* outside = nullptr;
 };
 
 /// Time spent in each phase of the last step, ms.

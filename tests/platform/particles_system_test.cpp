@@ -147,6 +147,48 @@ TEST(ParticleSystem, CircleGroupFillsItsDiscAndDegenerateShapesMakeNothing) {
   EXPECT_EQ(ps.createGroup(box), 0);
 }
 
+TEST(ParticleSystem, AGroupMadeAgainstStaticBodiesLeavesOutThePointsInsideThem) {
+  // A ball of liquid from a bomb lying on the floor: half of the disc is inside the ground, and
+  // a dynamic box sits in the other half (the liquid pushes a body aside, but never a wall).
+  b2World world(kGravity);
+  b2BodyDef gd;
+  b2Body* ground = world.CreateBody(&gd);
+  b2PolygonShape floor;
+  floor.SetAsBox(10.0f, 2.0f, b2Vec2(0, 2.0f), 0.0f);  // the ground below y = 0
+  ground->CreateFixture(&floor, 0.0f);
+  b2BodyDef bd;
+  bd.type = b2_dynamicBody;
+  bd.position.Set(0.0f, -1.0f);
+  b2Body* box = world.CreateBody(&bd);
+  b2PolygonShape square;
+  square.SetAsBox(0.4f, 0.4f);
+  box->CreateFixture(&square, 1.0f);
+
+  ParticleGroupDef g;
+  g.shape = ParticleShape::Circle;
+  g.radius = 2.0f;
+  auto made = [&](const b2World* outside, int32_t& inGround, int32_t& inBox) {
+    ParticleSystem ps = gameSystem();
+    g.outside = outside;
+    const int32_t n = ps.createGroup(g);
+    inGround = inBox = 0;
+    for (int32_t i = 0; i < n; ++i) {
+      const b2Vec2 p(ps.positionX()[i], ps.positionY()[i]);
+      inGround += ground->GetFixtureList()->TestPoint(p);
+      inBox += box->GetFixtureList()->TestPoint(p);
+    }
+    return n;
+  };
+  int32_t inGround = 0, inBox = 0;
+  const int32_t whole = made(nullptr, inGround, inBox);
+  EXPECT_GT(inGround, whole / 3);  // without the world, the disc's lower half lies in the ground
+  const int32_t kept = made(&world, inGround, inBox);
+  EXPECT_EQ(inGround, 0);
+  EXPECT_GT(inBox, 0);  // only static bodies keep particles out
+  EXPECT_GT(kept, whole / 3);
+  EXPECT_LT(kept, whole);
+}
+
 TEST(ParticleSystem, DeletionRemovesExactlyTheParticlesInsideTheRegion) {
   ParticleSystem ps = gameSystem();
   std::vector<b2Vec2> points;
