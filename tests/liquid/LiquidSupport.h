@@ -21,12 +21,13 @@
 #include "ui/Panel.h"
 #include "ui/Slider.h"
 #include "ui/TextUtil.h"
+#include "support/CameraTracking.h"
 #include "support/RunnerFixture.h"
 
 namespace tess::test {
 
 /// A backend without pixels that keeps the sprite batches and texts drawn in the current frame.
-class BatchRecorder final : public RendererBase {
+class BatchRecorder final : public CameraTrackingRenderer {
  public:
   struct Batch {
     int camera = -2;  ///< 0 or 1 through a camera, -1 in the overlay or composite
@@ -55,7 +56,7 @@ class BatchRecorder final : public RendererBase {
     ImageId image = kNone;    ///< the image drawn (Sprite)
   };
 
-  BatchRecorder(ImageStore& images, Fonts& fonts) : RendererBase(images, fonts) {}
+  BatchRecorder(ImageStore& images, Fonts& fonts) : CameraTrackingRenderer(images, fonts) {}
   std::vector<Batch> batches;
   std::vector<Text> texts;
   std::vector<Shape> shapes;
@@ -102,30 +103,16 @@ class BatchRecorder final : public RendererBase {
     texts.clear();
     shapes.clear();
     events.clear();
-    camera_ = -1;
-    startFrame(w, h);
-  }
-  void endFrame() override { finishFrame(); }
-  void setCamera(const Rect& view, const Rect& port) override {
-    camera_ = port.x == 0 ? 0 : 1;
-    RendererBase::setCamera(view, port);
-  }
-  void setOverlay() override {
-    camera_ = -1;
-    RendererBase::setOverlay();
-  }
-  void setComposite() override {
-    camera_ = -1;
-    RendererBase::setComposite();
+    CameraTrackingRenderer::beginFrame(w, h);
   }
   void drawSpriteBatch(ImageId img, int frame, const float* xy, const Color* tints, int count, float scale) override {
-    Batch b{camera_, img, frame, scale, std::vector<float>(xy, xy + 2 * count), std::vector<Color>(tints, tints + count)};
+    Batch b{camera(), img, frame, scale, std::vector<float>(xy, xy + 2 * count), std::vector<Color>(tints, tints + count)};
     batches.push_back(std::move(b));
     event("batch").count = count;
     RendererBase::drawSpriteBatch(img, frame, xy, tints, count, scale);
   }
   void drawText(float x, float y, const std::string& text, float xs, float ys, float angle) override {
-    texts.push_back(Text{camera_, x, y, xs, ys, color(), text});
+    texts.push_back(Text{camera(), x, y, xs, ys, color(), text});
     RendererBase::drawText(x, y, text, xs, ys, angle);
   }
   void setTarget(TargetId t) override {
@@ -143,24 +130,24 @@ class BatchRecorder final : public RendererBase {
     RendererBase::resetTarget();
   }
   void drawLine(float x1, float y1, float x2, float y2, float width) override {
-    keep(Shape{Shape::Line, camera_, into_, x1, y1, x2, y2, false, color(), alpha()});
+    keep(Shape{Shape::Line, camera(), into_, x1, y1, x2, y2, false, color(), alpha()});
     RendererBase::drawLine(x1, y1, x2, y2, width);
   }
   void drawArrow(float x1, float y1, float x2, float y2, float head, float width) override {
-    keep(Shape{Shape::Arrow, camera_, into_, x1, y1, x2, y2, false, color(), alpha()});
+    keep(Shape{Shape::Arrow, camera(), into_, x1, y1, x2, y2, false, color(), alpha()});
     event("arrow");
     RendererBase::drawArrow(x1, y1, x2, y2, head, width);
   }
   void drawRect(float x1, float y1, float x2, float y2, bool outline) override {
-    keep(Shape{Shape::Rect, camera_, into_, x1, y1, x2, y2, outline, color(), alpha()});
+    keep(Shape{Shape::Rect, camera(), into_, x1, y1, x2, y2, outline, color(), alpha()});
     RendererBase::drawRect(x1, y1, x2, y2, outline);
   }
   void drawCircle(float x, float y, float r, bool outline) override {
-    keep(Shape{Shape::Circle, camera_, into_, x, y, r, 0, outline, color(), alpha()});
+    keep(Shape{Shape::Circle, camera(), into_, x, y, r, 0, outline, color(), alpha()});
     RendererBase::drawCircle(x, y, r, outline);
   }
   void drawTarget(TargetId t, float x, float y, float xs, float ys, float angle, Color tint, float a) override {
-    keep(Shape{Shape::Target, camera_, into_, x, y, 0, 0, false, tint, a, t});
+    keep(Shape{Shape::Target, camera(), into_, x, y, 0, 0, false, tint, a, t});
     Event& e = event("target");
     e.target = t;
     e.x = x;
@@ -171,7 +158,7 @@ class BatchRecorder final : public RendererBase {
   }
   void drawSprite(ImageId img, int frame, float x, float y, float xs, float ys, float angle, Color tint,
                   float a) override {
-    Shape s{Shape::Sprite, camera_, into_, x, y, 0, 0, false, tint, a};
+    Shape s{Shape::Sprite, camera(), into_, x, y, 0, 0, false, tint, a};
     s.image = img;
     keep(s);
     event("sprite").image = img;
@@ -229,14 +216,13 @@ class BatchRecorder final : public RendererBase {
   Event& event(const char* what) {
     Event e;
     e.what = what;
-    e.camera = camera_;
+    e.camera = camera();
     e.into = into_;
     e.shader = shader_;
     events.push_back(e);
     return events.back();
   }
 
-  int camera_ = -1;
   TargetId into_ = kNone;
   ShaderId shader_ = kNone;
   int shaders_ = 0;

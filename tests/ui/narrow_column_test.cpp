@@ -9,6 +9,7 @@
 #include "platform/app/Engine.h"
 #include "platform/render/ImageStore.h"
 #include "platform/render/RendererBase.h"
+#include "support/CameraTracking.h"
 #include "support/SandboxUiFixture.h"
 #include "ui/Button.h"
 #include "ui/GuiSurface.h"
@@ -19,14 +20,14 @@ namespace {
 
 /// A backend without pixels that keeps the rectangle of every sprite, target and filled box
 /// drawn through camera 1 or into a render target, in the coordinates it was drawn in.
-class StripRecorder final : public RendererBase {
+class StripRecorder final : public CameraTrackingRenderer {
  public:
   struct Drawn {
     std::string what;
     TargetId into;  ///< the target drawn into (null: camera 1's port)
     Rect rect;
   };
-  StripRecorder(ImageStore& images, Fonts& fonts) : RendererBase(images, fonts) {}
+  StripRecorder(ImageStore& images, Fonts& fonts) : CameraTrackingRenderer(images, fonts) {}
   std::vector<Drawn> drawn;
 
   /// A cleared target holds nothing drawn into it before: what is kept for it is what it shows.
@@ -36,24 +37,7 @@ class StripRecorder final : public RendererBase {
     RendererBase::clear(c);
   }
 
-  /// Drawings accumulate until the test clears them (the column image is drawn in any phase).
-  void beginFrame(int w, int h) override {
-    camera_ = -1;
-    startFrame(w, h);
-  }
-  void endFrame() override { finishFrame(); }
-  void setCamera(const Rect& view, const Rect& port) override {
-    camera_ = port.x == 0 ? 0 : 1;
-    RendererBase::setCamera(view, port);
-  }
-  void setOverlay() override {
-    camera_ = -1;
-    RendererBase::setOverlay();
-  }
-  void setComposite() override {
-    camera_ = -1;
-    RendererBase::setComposite();
-  }
+  // Drawings accumulate until the test clears them (the column image is drawn in any phase).
   void drawSprite(ImageId img, int frame, float x, float y, float xs, float ys, float angle, Color tint,
                   float a) override {
     if (const Image* im = images().get(img))
@@ -91,9 +75,8 @@ class StripRecorder final : public RendererBase {
  private:
   void keep(const std::string& what, const Rect& r) {
     const TargetId into = currentTarget();
-    if (camera_ == 1 || !into.isNull()) drawn.push_back(Drawn{what, into, r});
+    if (camera() == 1 || !into.isNull()) drawn.push_back(Drawn{what, into, r});
   }
-  int camera_ = -1;
 };
 
 bool inside(const Rect& r, const Rect& v) {
