@@ -83,6 +83,7 @@ void ParticleBodies::gather(b2World& world, const ParticleGrid& grid, float marg
   clear();
   if (bands_.size() < size_t(ParticleGrid::kMaxBands)) bands_.resize(size_t(ParticleGrid::kMaxBands));
   bandCount_ = grid.bandCount();
+  moved_.resize(grid.cellStart()[grid.cols() * grid.rows()]);
   // Every band in use gets the room the fullest band has needed so far (bands shift with the
   // liquid; one that had to grow would otherwise allocate again and again).
   for (int32_t b = 0; b < bandCount_; ++b) {
@@ -218,12 +219,25 @@ void ParticleBodies::collideBand(ParticleStore& p, const ParticleGrid& grid, con
   const uint32_t* start = grid.cellStart();
   const int32_t cols = grid.cols();
 
-  // Moving fixtures first, static ones last: a particle that a moving body squeezes against a
+  // Which of the band's particles a static fixture moved (the last round looks at those alone).
+  uint8_t* moved = moved_.data();
+  std::fill(moved + gb.first, moved + gb.end, uint8_t(0));
+
+  // Moving fixtures first, static ones next: a particle that a moving body squeezes against a
   // wall ends outside the wall (the body, which gives way, meets it again in the next step).
-  for (uint32_t k = 0; k < 2 * uint32_t(children_.size()); ++k) {
-    const uint32_t ci = k % uint32_t(children_.size());
+  // Each static fixture puts a particle a gap off its own surface without looking at the others,
+  // so in a slit narrower than the gap (liquid pressed between a line and the ground under it)
+  // the last push wins: the line's puts the particle into the ground, or the ground's puts it
+  // across the line. A last round over the static fixtures finds the particles they moved whose
+  // motion over the step now enters a solid or crosses an edge, and puts those back where the
+  // step started, at rest (where every static fixture had left them).
+  const uint32_t nc = uint32_t(children_.size());
+  for (uint32_t k = 0; k < 3 * nc; ++k) {
+    const uint32_t ci = k % nc;
     const Child& c = children_[ci];
-    if (c.moving != (k < uint32_t(children_.size()))) continue;
+    const int round = int(k / nc);
+    if (c.moving != (round == 0)) continue;
+    const bool check = round == 2;
     const b2AABB& tight = c.box;
     const GridSpan span = clipToBand(
         grid.span(tight.lowerBound.x - s.margin, tight.lowerBound.y - s.margin,
@@ -238,12 +252,22 @@ void ParticleBodies::collideBand(ParticleStore& p, const ParticleGrid& grid, con
       const uint32_t i0 = start[cy * cols + span.cx0];
       const uint32_t i1 = start[cy * cols + span.cx1 + 1];
       for (uint32_t i = i0; i < i1; ++i) {
+        if (check && !moved[i]) continue;
         const float px = x[i], py = y[i], qx = ox[i], qy = oy[i];
         if (std::min(px, qx) > bx1 || std::max(px, qx) < bx0 || std::min(py, qy) > by1 ||
             std::max(py, qy) < by0)
           continue;
         const b2Vec2 oL = b2MulT(xf, b2Vec2(qx, qy));
         b2Vec2 pL = b2MulT(xf, b2Vec2(px, py));
+        if (check) {
+          if (c.probe.sweep(oL, pL).hit) {
+            x[i] = qx;
+            y[i] = qy;
+            vx[i] = 0.0f;
+            vy[i] = 0.0f;
+          }
+          continue;
+        }
         b2Vec2 nL(0.0f, 0.0f);
         bool touch = false;
         const SurfaceCrossing cross = c.probe.sweep(oL, pL);
@@ -265,6 +289,7 @@ void ParticleBodies::collideBand(ParticleStore& p, const ParticleGrid& grid, con
         const b2Vec2 point = pos - gap * n;
         x[i] = pos.x;
         y[i] = pos.y;
+        if (!c.moving) moved[i] = 1;
         if (c.dynamic) {
           // Settled in order after the bands (see the header).
           band.hits.push_back({i, ci, 0.0f, n, point});

@@ -9,7 +9,8 @@
 //  - after the particles have moved, each one's motion over the step is swept against the
 //    surfaces, so neither a fast particle nor a thin edge lets it through, and one closer than
 //    the wall gap is pushed out along the shortest way; its closing speed is taken out by an
-//    impulse shared with a dynamic body by the two masses.
+//    impulse shared with a dynamic body by the two masses. One that the static surfaces cannot
+//    all hold a gap off (a slit narrower than the gap) stays where the step began.
 // Every impulse on a particle is matched by the opposite one on the body, at the contact point.
 //
 // Both phases run band by band on the team's threads, each band touching only its own
@@ -115,6 +116,7 @@ class ParticleBodies {
   std::vector<Child> children_;
   std::vector<Band> bands_;
   std::vector<const b2Fixture*> chains_;
+  std::vector<uint8_t> moved_;  // per particle: a static fixture moved it this step
   size_t contactRoom_ = 0;  // the most contacts of one kind any band has held
   int32_t bandCount_ = 0;
   int32_t contactCount_ = 0;

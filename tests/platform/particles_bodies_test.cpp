@@ -266,3 +266,57 @@ TEST(ParticleBodies, ABodyThatSqueezesLiquidAgainstAStaticWallNeverPushesItIn) {
       EXPECT_EQ(inside, 0);
     }
 }
+
+TEST(ParticleBodies, LiquidInASlitNarrowerThanAParticleStaysBetweenTheLineAndTheGround) {
+  // A two-sided line 0.08 m over a box's top face (less than the gap a particle keeps from a
+  // surface): particles in the slit, a pool resting on the line above them, liquid poured at the
+  // slit's open ends. No particle may end inside the box or cross the line, whichever of the two
+  // the particle meets first.
+  for (bool lineFirst : {true, false}) {
+    SCOPED_TRACE(lineFirst ? "line made first" : "box made first");
+    b2World world(kGravity);
+    ParticleSystem ps;
+    gameLiquid(ps);
+    b2Body* line = nullptr;
+    auto makeLine = [&] {
+      line = staticBody(world);
+      for (int k = 0; k < 6; ++k) {  // in pieces, as a dragged line is
+        b2EdgeShape e;
+        e.SetTwoSided(b2Vec2(-3.0f + float(k), -0.08f), b2Vec2(-2.0f + float(k), -0.08f));
+        line->CreateFixture(&e, 0.0f);
+      }
+    };
+    if (lineFirst) makeLine();
+    b2Body* ground = staticBody(world);
+    box(ground, 0.0f, 1.0f, 2.5f, 1.0f);  // its top face at y = 0
+    if (!lineFirst) makeLine();
+    const int32_t inSlit = 20;
+    for (int k = 0; k < inSlit; ++k) ps.createParticle(0, -2.3f + 0.24f * float(k), -0.04f, 0, 0, idColor(uint32_t(k + 1)));
+    ParticleGroupDef pool;
+    pool.halfWidth = 2.8f;
+    pool.halfHeight = 1.0f;
+    pool.center.Set(0.0f, -1.3f);
+    ps.createGroup(pool);
+    std::map<uint32_t, b2Vec2> before;
+    int inside = 0, across = 0, stayed = 0;
+    for (int s = 0; s < 240; ++s) {
+      if (s < 120 && s % 4 == 0)
+        for (float side : {-1.0f, 1.0f}) ps.createParticle(0, 3.4f * side, -0.04f, -4.0f * side, 0, Color{});
+      for (int32_t i = 0; i < ps.count(); ++i)
+        before[idOf(ps.colors()[i])] = b2Vec2(ps.positionX()[i], ps.positionY()[i]);
+      step(world, ps);
+      for (int32_t i = 0; i < ps.count(); ++i) {
+        const b2Vec2 p(ps.positionX()[i], ps.positionY()[i]);
+        inside += insideBody(ground, p);
+        const uint32_t id = idOf(ps.colors()[i]);
+        if (id == 0) continue;  // poured (no identity): only the box is watched for those
+        const b2Vec2 o = before[id];
+        across += (o.y > -0.08f) != (p.y > -0.08f) && std::fabs(p.x) < 3.0f;
+        stayed += s == 239 && p.y > -0.08f;
+      }
+    }
+    EXPECT_EQ(inside, 0);
+    EXPECT_EQ(across, 0);
+    EXPECT_EQ(stayed, inSlit);
+  }
+}
