@@ -57,6 +57,9 @@ void map::followBody() {
 
 bool map::pointerHits(int mode) const {
   if (mode == kHitNever) return false;
+  // The panel column's view shows the scene's right strip, where a body thrown over the world's
+  // edge can lie: a press on the column is the panel's, never the element's behind it.
+  if (game().cameraUnderPointer() == 1) return false;
   Vec2 p = game().pointerWorld();
   if (mode == kHitImage) {
     if (sprite == kNone) return false;

@@ -112,7 +112,7 @@ class map : public GameObject {
   void setElementPosition(Vec2 p);
   /// Angle as the framework records it: the body angle for physics elements, else the image angle.
   float elementAngle() const;
-  /// True when the pointer hits the element under a hit mode.
+  /// True when the pointer hits the element under a hit mode (never through the panel column).
   bool pointerHits(int mode) const;
   /// The scene's physics world, or nullptr when the scene has none.
   PhysicsWorld* physics() const;

@@ -193,6 +193,29 @@ TEST_F(Elements, TheCameraUnderThePointerIsTheFirstWhoseViewHoldsItStrictly) {
   }
 }
 
+TEST_F(Elements, APressOnThePanelColumnNeverReachesAnElementBehindIt) {
+  // The column's view shows the scene's right strip, where a body thrown over the world's edge
+  // can lie: a press held on the column, in either mode, neither grabs, focuses nor deletes it.
+  run("move 1400 450\nframes 1");
+  ASSERT_EQ(mouse_get_camera(runner->game()), 1);
+  const Vec2 behind = runner->game().pointerWorld();
+  for (int deleting : {0, 1}) {
+    SCOPED_TRACE(deleting ? "delete mode" : "edit mode");
+    auto* e = make(behind.x, behind.y);
+    run("frames 1");
+    st().deleteState = deleting;
+    run("press 1400 450\nframes 3\nmove 1380 470\nframes 3\nrelease\nframes 2");
+    st().deleteState = 0;
+    EXPECT_TRUE(e->active());
+    EXPECT_EQ(e->priv_event_storeOnFocus, 0);
+    EXPECT_EQ(e->loads, 0);
+    EXPECT_FLOAT_EQ(e->x, behind.x);
+    EXPECT_FLOAT_EQ(e->y, behind.y);
+    world().destroy(e->handle());
+    run("frames 1");
+  }
+}
+
 TEST_F(Elements, TheFocusRingPointsFromTheWorldViewsRightEdgeAndUnkeptElementsShowADisc) {
   Engine& e = runner->engine();
   auto rec = std::make_unique<RecordingRenderer>(e.images(), e.fonts());

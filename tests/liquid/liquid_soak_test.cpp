@@ -246,7 +246,7 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
     if (st().simulationIsRunning && thrown % size.bombEvery == 1) {
       const bool wet = bombs % 2 == 1;
       home();
-      openBombPanel(wet);
+      ASSERT_NO_FATAL_FAILURE(openBombPanel(wet));
       boxPanel = false;
       if (wet) holdAtWorld(dice.in(1900, 2250), 150, 3);
       else holdAtWorld(dice.in(1800, kWorldW - kWall - 40), y, 3);  // (their successors fly anywhere)
@@ -279,7 +279,7 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
   };
   auto liveBombs = [&] { return int(world().count<map_item_utils_bomb>()); };
   const int early = std::min(size.items / 5, 12);
-  for (int i = 0; i < early; ++i) throwIn(1000 + 250 * float(i % 6), 200 + 280 * float(i / 6));
+  for (int i = 0; i < early; ++i) ASSERT_NO_FATAL_FAILURE(throwIn(1000 + 250 * float(i % 6), 200 + 280 * float(i / 6)));
   ASSERT_EQ(items(), early);
   startStopByHand();
   ASSERT_EQ(st().simulationIsRunning, 1);
@@ -316,7 +316,7 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
     run("frames " + std::to_string(size.checkEvery));
     // The rain of items over the first half of the run.
     if (step >= nextDrop && thrown < size.items) {
-      throwIn(dice.in(950, kWorldW - kWall - 40), 150);
+      ASSERT_NO_FATAL_FAILURE(throwIn(dice.in(950, kWorldW - kWall - 40), 150));
       nextDrop += dropEvery;
     }
     ++checks;
