@@ -10,9 +10,11 @@
 
 namespace tess {
 
-// oneTBB's work stealing: a loop is done when its iterations are, not when every thread has
-// checked in, so a worker that the system keeps waiting (a busy machine, more threads than
-// cores) holds up nothing that another thread can take over.
+// oneTBB's pool, with each loop cut into one even share per thread (the static partitioner):
+// a thread then takes the same share of the particles in every phase and every step, so they
+// stay in its core's cache, and a loop costs one task per thread instead of one per iteration.
+// (Measured on the dam break: a task per band, stolen as threads came free, took a third longer
+// at 16,000 particles on four threads.)
 struct ParticleTeam::Arena {
   explicit Arena(int threads) : arena(threads) {}
   tbb::task_arena arena;
@@ -39,14 +41,12 @@ void ParticleTeam::dispatch(int32_t count, void (*call)(void*, int32_t), void* c
   // Made on first use, so that a team that stays on one thread starts no workers.
   if (!arena_) arena_ = std::make_unique<Arena>(threads_);
   arena_->arena.execute([&] {
-    // One iteration a task: bands differ in their pairs, and which thread runs which band has
-    // no effect on the result.
     tbb::parallel_for(
         tbb::blocked_range<int32_t>(0, count, 1),
         [&](const tbb::blocked_range<int32_t>& r) {
           for (int32_t k = r.begin(); k < r.end(); ++k) call(ctx, k);
         },
-        tbb::simple_partitioner());
+        tbb::static_partitioner());
   });
 }
 
