@@ -42,6 +42,7 @@ struct PhysicsWorld::Backend {
     b2Fixture* fixture = nullptr;
     uint64_t tag = 0;
     BodyId body;
+    uint32_t touchStamp = 0;  ///< the separation's step that had its pairs found again
   };
   struct JointRec {
     b2Joint* joint = nullptr;

@@ -54,6 +54,8 @@ constexpr size_t kMaxPairs = 65536;
 
 uint64_t pairKey(uint32_t a, uint32_t b) { return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a; }
 
+size_t hashOf(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 32); }
+
 // Box2D's own rule for whether two fixtures may touch: the collision filter, a dynamic body on
 // one side, and no joint between the bodies that forbids it.
 bool mayCollide(b2Fixture* fa, b2Fixture* fb) {
@@ -86,6 +88,13 @@ bool overlap(b2Body* a, b2Body* b, int& budget) {
   return false;
 }
 
+// Whether a box overlaps one of a fixture's pieces.
+bool near(const b2AABB& box, b2Fixture* f) {
+  for (int32 c = 0; c < f->GetShape()->GetChildCount(); ++c)
+    if (b2TestOverlap(box, f->GetAABB(c))) return true;
+  return false;
+}
+
 // Whether a point lies in a piece of the body.
 bool holds(b2Body* body, b2Vec2 p) {
   for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
@@ -99,6 +108,12 @@ int pieces(b2Body* body) {
   for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) n += f->GetShape()->GetChildCount();
   return n;
 }
+
+// The broad-phase proxy of a fixture's piece (the engine keeps it to itself).
+struct ProxyAccess : b2Fixture {
+  static constexpr b2FixtureProxy* b2Fixture::*proxies = &ProxyAccess::m_proxies;
+};
+int32 proxyOf(b2Fixture* f, int32 child) { return (f->*ProxyAccess::proxies)[child].proxyId; }
 
 void refilter(b2Body* body) {
   if (body)
@@ -136,20 +151,46 @@ void BodySeparation::beforeStep() {
 }
 
 // The engine asks about every pair of fixtures whose boxes meet, pair after pair of the same two
-// bodies: the last answer is kept for the step (pairs change only between steps).
+// bodies, and in a crowd mostly about pairs kept apart: the last answer is kept for the step
+// (pairs change only between steps), and the others come from the index of pairs by slot (the
+// pairs name live bodies only while the engine steps: dropGone() ran first).
 bool BodySeparation::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+  ++asked_;
   if (!b2ContactFilter::ShouldCollide(fa, fb)) return false;
   if (pairs_.empty()) return true;
-  const b2Body* a = fa->GetBody();
-  const b2Body* b = fb->GetBody();
+  b2Body* a = fa->GetBody();
+  b2Body* b = fb->GetBody();
   if ((a == lastA_ && b == lastB_) || (a == lastB_ && b == lastA_)) return !lastApart_;
   lastA_ = a;
   lastB_ = b;
-  lastApart_ = apart(be_.bodyOf(a), be_.bodyOf(b));
+  const uintptr_t ta = a->GetUserData().pointer, tb = b->GetUserData().pointer;
+  lastApart_ = ta && tb && indexed(pairKey(uint32_t(ta - 1), uint32_t(tb - 1)));
   return !lastApart_;
 }
 
-// The partner entry of a body met in this body's queries, made at the first meeting.
+// The index: an open-addressed table of the pairs' keys (plus one: 0 marks an empty cell), at
+// most half full. Made again whenever the pairs change, between steps.
+void BodySeparation::reindex() {
+  size_t cells = 16;
+  while (cells < 2 * pairs_.size()) cells *= 2;
+  index_.assign(cells, 0);
+  const size_t mask = cells - 1;
+  for (const Pair& p : pairs_) {
+    size_t i = hashOf(p.key) & mask;
+    while (index_[i] != 0) i = (i + 1) & mask;
+    index_[i] = p.key + 1;
+  }
+}
+
+bool BodySeparation::indexed(uint64_t key) const {
+  const size_t mask = index_.size() - 1;
+  for (size_t i = hashOf(key) & mask;; i = (i + 1) & mask) {
+    if (index_[i] == key + 1) return true;
+    if (index_[i] == 0) return false;
+  }
+}
+
+// The partner entry of a body met in this body's query, made at the first meeting.
 BodySeparation::Partner* BodySeparation::partnerOf(b2Body* other) {
   const uintptr_t slot = other->GetUserData().pointer;
   PhysicsWorld::Backend::BodyRec* r = slot ? be_.bodies.atIndex(uint32_t(slot - 1)) : nullptr;
@@ -157,33 +198,78 @@ BodySeparation::Partner* BodySeparation::partnerOf(b2Body* other) {
   if (r->partnerStamp == partnerPass_) return &partners_[r->partnerAt];
   r->partnerStamp = partnerPass_;
   r->partnerAt = uint32_t(partners_.size());
-  // A body that joined with this one and was looked at before it has counted the fixture pairs;
-  // bodies of too few pieces between them to reach kManyPairs need no counting.
-  const bool counted = r->joinStamp != pass_ && queryPieces_ * pieces(other) >= kManyPairs;
-  const bool deep = queryBody_->GetType() == b2_dynamicBody && other->GetType() == b2_dynamicBody &&
-                    holds(other, queryBody_->GetWorldCenter()) && holds(queryBody_, other->GetWorldCenter());
-  partners_.push_back(Partner{other, 0, counted, deep});
+  partners_.push_back(Partner{other, 0, false, false, 0, 0, b2AABB{}});
   return &partners_.back();
 }
 
+// The body's box is asked about once: each fixture of another body that meets it is noted
+// under that body, and the pieces are compared body by body afterwards.
 bool BodySeparation::ReportFixture(b2Fixture* other) {
+  ++reported_;
   b2Body* ob = other->GetBody();
   if (ob == queryBody_) return true;
-  const uintptr_t slot = ob->GetUserData().pointer;
-  const PhysicsWorld::Backend::BodyRec* r = slot ? be_.bodies.atIndex(uint32_t(slot - 1)) : nullptr;
-  if (r && r->partnerStamp == partnerPass_) {
-    const Partner& known = partners_[r->partnerAt];
-    if (!known.counted || known.pairs >= kManyPairs) return true;  // nothing more to learn of it
-  }
-  if (!mayCollide(queryFixture_, other)) return true;
   Partner* it = partnerOf(ob);
-  if (!it || !it->counted || it->pairs >= kManyPairs) return true;  // counted before, or known to be inside
-  for (int32 c = 0; c < other->GetShape()->GetChildCount(); ++c)
-    if (shapesOverlap(queryFixture_, queryChild_, other, c)) {
-      ++it->pairs;
-      break;
-    }
+  if (!it) return true;
+  ++it->hits;
+  hits_.push_back(Hit{uint32_t(it - partners_.data()), other});
   return true;
+}
+
+// The fixtures met, in order of the partner they belong to (a counting sort: the query reports
+// them in the tree's order), and the box around each partner's.
+void BodySeparation::groupHits() {
+  uint32_t at = 0;
+  for (Partner& p : partners_) {
+    p.first = at;
+    at += p.hits;
+    p.hits = 0;
+  }
+  sortedHits_.resize(hits_.size());
+  for (const Hit& h : hits_) {
+    Partner& p = partners_[h.partner];
+    sortedHits_[p.first + p.hits++] = h.fixture;
+    for (int32 c = 0; c < h.fixture->GetShape()->GetChildCount(); ++c) {
+      if (p.hits == 1 && c == 0)
+        p.box = h.fixture->GetAABB(0);
+      else
+        p.box.Combine(h.fixture->GetAABB(c));
+    }
+  }
+}
+
+// Calls f(fa, ca, fb) for each piece of the body and fixture of the partner met whose boxes
+// overlap and that may collide, until f returns true.
+template <class F>
+void BodySeparation::eachNearPair(const Partner& p, F&& f) {
+  for (b2Fixture* fa = queryBody_->GetFixtureList(); fa; fa = fa->GetNext())
+    for (int32 ca = 0; ca < fa->GetShape()->GetChildCount(); ++ca) {
+      const b2AABB& box = fa->GetAABB(ca);
+      if (!b2TestOverlap(box, p.box)) continue;
+      for (uint32_t k = p.first; k < p.first + p.hits; ++k) {
+        b2Fixture* fb = sortedHits_[k];
+        if (near(box, fb) && mayCollide(fa, fb) && f(fa, ca, fb)) return;
+      }
+    }
+}
+
+// Whether the partner is met at all (a pair of pieces whose boxes overlap and that may collide)
+// and whether each holds the other's centre of mass.
+void BodySeparation::meet(Partner& p) {
+  eachNearPair(p, [&](b2Fixture*, int32, b2Fixture*) {
+    p.met = true;
+    p.deep = queryBody_->GetType() == b2_dynamicBody && p.body->GetType() == b2_dynamicBody &&
+             holds(p.body, queryBody_->GetWorldCenter()) && holds(queryBody_, p.body->GetWorldCenter());
+    return true;
+  });
+}
+
+// The pieces of the body that overlap a fixture of the partner, up to kManyPairs.
+void BodySeparation::count(Partner& p) {
+  eachNearPair(p, [&](b2Fixture* fa, int32 ca, b2Fixture* fb) {
+    for (int32 cb = 0; cb < fb->GetShape()->GetChildCount(); ++cb)
+      if (shapesOverlap(fa, ca, fb, cb)) return ++p.pairs >= kManyPairs;
+    return false;
+  });
 }
 
 void BodySeparation::findNewPairs() {
@@ -192,20 +278,37 @@ void BodySeparation::findNewPairs() {
   const size_t sorted = pairs_.size();
   for (BodyId id : joined_) {
     b2Body* body = be_.find(id);
-    if (!body || !body->IsEnabled()) continue;
+    if (!body || !body->IsEnabled() || !body->GetFixtureList()) continue;
     partners_.clear();
+    hits_.clear();
     if (++partnerPass_ == 0) partnerPass_ = 1;
     queryBody_ = body;
     queryPieces_ = pieces(body);
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-      queryFixture_ = f;
+    b2AABB box;
+    bool first = true;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
       for (int32 c = 0; c < f->GetShape()->GetChildCount(); ++c) {
-        queryChild_ = c;
-        be_.world.QueryAABB(this, f->GetAABB(c));
+        if (first)
+          box = f->GetAABB(c);
+        else
+          box.Combine(f->GetAABB(c));
+        first = false;
       }
-    }
+    if (first) continue;
+    be_.world.QueryAABB(this, box);
+    groupHits();
+    for (Partner& p : partners_) meet(p);
     const bool crowded = std::count_if(partners_.begin(), partners_.end(), [](const Partner& p) { return p.deep; }) >= kCrowd;
+    // The pairs of pieces are counted only where the crowd rule does not decide already. A body
+    // that joined with this one and was looked at before it has counted them; bodies of too few
+    // pieces between them to reach kManyPairs need no counting.
+    for (Partner& p : partners_) {
+      if (!p.met || (crowded && p.deep)) continue;
+      const PhysicsWorld::Backend::BodyRec* pr = be_.bodies.atIndex(uint32_t(p.body->GetUserData().pointer - 1));
+      if (pr && pr->joinStamp != pass_ && queryPieces_ * pieces(p.body) >= kManyPairs) count(p);
+    }
     for (const Partner& p : partners_) {
+      if (!p.met) continue;
       // A crowded partner looked at before in this pass has kept the two apart already.
       const PhysicsWorld::Backend::BodyRec* pr = be_.bodies.atIndex(uint32_t(p.body->GetUserData().pointer - 1));
       const bool added = pr && pr->joinStamp == pass_ && pr->crowdStamp == pass_;
@@ -217,12 +320,14 @@ void BodySeparation::findNewPairs() {
     }
   }
   joined_.clear();
+  queryBody_ = nullptr;
   if (pairs_.size() == sorted) return;
   // The new pairs were added at the end: in order once, a pair found again kept as it was.
   std::sort(pairs_.begin(), pairs_.end(),
             [](const Pair& x, const Pair& y) { return x.key < y.key || (x.key == y.key && x.since < y.since); });
   pairs_.erase(std::unique(pairs_.begin(), pairs_.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
                pairs_.end());
+  reindex();
 }
 
 void BodySeparation::keepApart(BodyId a, BodyId b) {
@@ -240,6 +345,7 @@ void BodySeparation::keepApart(BodyId a, BodyId b) {
 }
 
 void BodySeparation::dropGone() {
+  const size_t before = pairs_.size();
   pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
                               [&](const Pair& p) {
                                 b2Body* a = be_.find(p.a);
@@ -248,6 +354,7 @@ void BodySeparation::dropGone() {
                               }),
                pairs_.end());
   if (cursor_ >= pairs_.size()) cursor_ = 0;
+  if (pairs_.size() != before) reindex();
 }
 
 // Each dynamic body of a pair parts at kPushPerStep along the sum of its ways out: away from each
@@ -338,6 +445,33 @@ void BodySeparation::addWay(b2Body* self, b2Body* other, b2Vec2 up, uint32_t ind
   }
 }
 
+// The broad phase makes contacts only for proxies that moved or were touched, so a pair freed
+// while its fixtures' fat boxes overlap (they part by a hair) would not collide until one moved
+// out of its box. The fixtures of such overlaps are touched (a fixture touched this step already
+// stands for all its pairs); touching the whole body would have its pieces looked up again
+// against all their neighbours, in a pile a frame's worth.
+void BodySeparation::touch(b2Body* a, b2Body* b) {
+  const b2BroadPhase& broad = be_.world.GetContactManager().m_broadPhase;
+  for (b2Fixture* fa = a->GetFixtureList(); fa; fa = fa->GetNext()) {
+    PhysicsWorld::Backend::FixtureRec* ra = be_.fixtures.get(be_.fixtureOf(fa));
+    if (!ra || ra->touchStamp == step_) continue;
+    bool meets = false;
+    for (int32 ca = 0; ca < fa->GetShape()->GetChildCount() && !meets; ++ca) {
+      const b2AABB& boxA = broad.GetFatAABB(proxyOf(fa, ca));
+      for (b2Fixture* fb = b->GetFixtureList(); fb && !meets; fb = fb->GetNext()) {
+        const PhysicsWorld::Backend::FixtureRec* rb = be_.fixtures.get(be_.fixtureOf(fb));
+        if (rb && rb->touchStamp == step_) continue;
+        for (int32 cb = 0; cb < fb->GetShape()->GetChildCount() && !meets; ++cb)
+          meets = b2TestOverlap(boxA, broad.GetFatAABB(proxyOf(fb, cb)));
+      }
+    }
+    if (!meets) continue;
+    ra->touchStamp = step_;
+    fa->Refilter();
+    ++touched_;
+  }
+}
+
 // Frees the pairs that no longer overlap, a share of them each step, from where the last step
 // stopped.
 void BodySeparation::release() {
@@ -355,7 +489,7 @@ void BodySeparation::release() {
     p.freed = true;
     --frees;
     any = true;
-    refilter(a);  // their fixture pairs are found again
+    touch(a, be_.find(p.b));  // their fixture pairs are found again
   }
   if (!any) {
     cursor_ = i;
@@ -369,6 +503,7 @@ void BodySeparation::release() {
   }
   pairs_.resize(kept);
   cursor_ = next;
+  reindex();
 }
 
 // --- the world's side -----------------------------------------------------------------------

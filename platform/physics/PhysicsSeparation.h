@@ -25,6 +25,13 @@ class BodySeparation final : public b2ContactFilter, public b2QueryCallback {
   /// Before each step: new pairs, the push, and the pairs that are free again.
   void beforeStep();
 
+  /// Work done so far, for tests and benchmarks: fixtures the join queries met, fixture pairs
+  /// the engine asked the filter about, fixtures touched for the engine to pair them again.
+  struct Work {
+    uint64_t met, asked, touched;
+  };
+  Work work() const { return {reported_, asked_, touched_}; }
+
   // b2ContactFilter: pairs kept apart do not collide.
   bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override;
   // b2QueryCallback: a fixture whose box overlaps the one asked about.
@@ -40,8 +47,15 @@ class BodySeparation final : public b2ContactFilter, public b2QueryCallback {
   struct Partner {
     b2Body* body;
     int pairs;     ///< overlapping fixture pairs counted so far
-    bool counted;  ///< its fixture pairs are counted here (not when it was looked at before)
+    bool met;      ///< a pair of pieces that may collide has overlapping boxes
     bool deep;     ///< each body's centre of mass lies in a piece of the other
+    uint32_t hits;   ///< its fixtures met by the query
+    uint32_t first;  ///< where they begin in sortedHits_
+    b2AABB box;      ///< around them
+  };
+  struct Hit {
+    uint32_t partner;
+    b2Fixture* fixture;
   };
   struct Way {
     b2Body* body;
@@ -55,6 +69,11 @@ class BodySeparation final : public b2ContactFilter, public b2QueryCallback {
 
   void findNewPairs();
   Partner* partnerOf(b2Body* other);
+  void groupHits();
+  template <class F>
+  void eachNearPair(const Partner& p, F&& f);
+  void meet(Partner& p);
+  void count(Partner& p);
   void keepApart(BodyId a, BodyId b);
   void dropGone();
   void push();
@@ -62,24 +81,31 @@ class BodySeparation final : public b2ContactFilter, public b2QueryCallback {
   static b2Vec2 leftOfPush(const Push& p, b2Vec2 v);
   b2Vec2 takeBack(BodyId id, b2Vec2 v);
   void settle();
+  void touch(b2Body* a, b2Body* b);
   void release();
+  void reindex();
+  bool indexed(uint64_t key) const;
 
   PhysicsWorld::Backend& be_;
   std::vector<BodyId> joined_;
   std::vector<Pair> pairs_;  ///< sorted by key
+  std::vector<uint64_t> index_;  ///< the pairs' keys by hash, for the filter
   std::vector<Partner> partners_;
+  std::vector<Hit> hits_;
+  std::vector<b2Fixture*> sortedHits_;
   std::vector<Way> ways_;
   std::vector<Push> pushed_, pushing_;  ///< the last step's pushes, this step's
   size_t cursor_ = 0;
   uint32_t step_ = 0;  ///< steps taken
   uint32_t pass_ = 0;  ///< stamp of the bodies looked at in this pass
   uint32_t partnerPass_ = 0, wayPass_ = 0;  ///< stamps of the partners' and ways' entries
+  uint64_t asked_ = 0;  ///< fixture pairs the engine asked the filter about, ever
   const b2Body *lastA_ = nullptr, *lastB_ = nullptr;  ///< the pair the filter answered last
   bool lastApart_ = false;
   b2Body* queryBody_ = nullptr;
   int queryPieces_ = 0;
-  b2Fixture* queryFixture_ = nullptr;
-  int32 queryChild_ = 0;
+  uint64_t reported_ = 0;  ///< fixtures the join queries met, ever
+  uint64_t touched_ = 0;   ///< fixtures touched for freed pairs, ever
 };
 
 }  // namespace tess
