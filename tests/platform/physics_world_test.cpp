@@ -484,3 +484,28 @@ TEST(PhysicsWorld, ABodyMadeInsideAStaticOneRisesOutOfItAndOnlyDeepOverlapsCount
   EXPECT_NEAR(w.position(inside).y, 375, 1);
   EXPECT_NEAR(w.position(onTop).y, 375, 1);
 }
+
+TEST(PhysicsWorld, ACrowdIsLookedAtBodyByBodyAndItsFreedPairsInThePileAreFoundAgainCheaply) {
+  // 16 bodies of 25 pieces made at one spot above a floor: they part, fall and pile up, and the
+  // pairs freed in the pile come back to collide. Each joining body's box is asked about once
+  // (a query for each of its pieces met 43,000 fixtures in all where this meets 6,400), and
+  // a freed pair has only the fixtures whose boxes meet the partner's looked up again (touching
+  // the whole body had the engine ask about 398,000 pairs of pieces in this scene).
+  PhysicsWorld w;  // gravity down
+  gridBody(w, {500, 800}, BodyType::Static, true, 80);  // 300 to 700 wide, top at 600
+  std::vector<BodyId> crowd;
+  for (int i = 0; i < 16; ++i) crowd.push_back(gridBody(w, {500, 400}, BodyType::Dynamic, false));
+  for (BodyId b : crowd) w.setActive(b, true);
+  const BodySeparation::Work start = w.backend().separation.work();
+  w.step();
+  EXPECT_EQ(w.separatingPairs(), 120u);
+  EXPECT_LE(w.backend().separation.work().met - start.met, crowd.size() * (16 * 25 + 25));
+  int steps = 1;
+  for (; steps < 900 && w.separatingPairs() > 0; ++steps) w.step();
+  EXPECT_EQ(w.separatingPairs(), 0u);
+  EXPECT_LT(w.backend().separation.work().asked - start.asked, 330000u);
+  for (int s = 0; s < 60; ++s) w.step();
+  // Every pair freed collides again: the pile rests on itself, not inside itself.
+  for (size_t i = 0; i < crowd.size(); ++i)
+    for (size_t j = 0; j < i; ++j) EXPECT_LT(deepestOverlap(w, crowd[i], crowd[j]), 1) << i << " " << j;
+}
