@@ -40,6 +40,12 @@ void ensure(std::vector<T>& v, size_t n) {
 
 void ParticleGrid::build(const ParticleTeam& team, ParticleStore& p, float cellSize,
                          const SortHints& hints) {
+  count(team, p, cellSize, hints, {});
+  scatter(team, p, hints);
+}
+
+void ParticleGrid::count(const ParticleTeam& team, ParticleStore& p, float cellSize,
+                         const SortHints& hints, ChunkHook before) {
   const int32_t n = p.size();
   invCell_ = 1.0f / cellSize;
 
@@ -86,8 +92,9 @@ void ParticleGrid::build(const ParticleTeam& team, ParticleStore& p, float cellS
   ensure(blockSum_, size_t(blocks) + 1);
   // (Loops capture their numbers by value: a store through a float pointer could otherwise
   // alias a captured float, and the compiler would reload it every iteration.)
-  team.run(nc, [this, x, y, x0, y0](int32_t c) {
+  team.run(nc, [this, x, y, x0, y0, before](int32_t c) {
     Chunk& ch = chunks_[size_t(c)];
+    if (before.call != nullptr) before.call(before.ctx, c, ch.first, ch.end);
     uint32_t* key = key_.data();
     const float inv = invCell_;
     const float cmax = float(cols_ - 1), rmax = float(rows_ - 1);
@@ -154,8 +161,16 @@ void ParticleGrid::build(const ParticleTeam& team, ParticleStore& p, float cellS
     }
   });
 
-  // Scatter every field into cell order, and finish the cell starts block by block. The sorted
-  // arrays become the particles' own: they keep the same room for new particles.
+}
+
+void ParticleGrid::scatter(const ParticleTeam& team, ParticleStore& p, const SortHints& hints) {
+  const int32_t n = p.size();
+  const int32_t nc = ParticleTeam::chunkCount(n);
+  const uint32_t cells = uint32_t(cols_) * uint32_t(rows_);
+  const float* x = p.x.data();
+  const float* y = p.y.data();
+  // Scatter every field into cell order. The sorted arrays become the particles' own: they
+  // keep the same room for new particles.
   back_.reserve(std::max(n, p.capacity()));
   back_.resize(n);
   team.run(nc, [this, &p, x, y, hints](int32_t t) {

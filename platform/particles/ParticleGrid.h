@@ -37,6 +37,14 @@ struct SortHints {
   bool allMature = false;
 };
 
+/// Work that a caller hands to the sort's first pass: called for each fixed chunk c of the
+/// particles, [first, end), before the chunk's cell keys are taken, on the thread that takes
+/// them (the chunk is then in that core's cache).
+struct ChunkHook {
+  void (*call)(void* ctx, int32_t c, uint32_t first, uint32_t end) = nullptr;
+  void* ctx = nullptr;
+};
+
 /// A run of whole grid rows and the particles sorted into them.
 struct GridBand {
   /// Rows [row0, row1).
@@ -57,6 +65,13 @@ class ParticleGrid {
              const SortHints& hints);
   /// The same, finding the hints first.
   void build(const ParticleTeam& team, ParticleStore& particles, float cellSize);
+  /// build() in two halves, so that a caller can do its own work on each chunk in the first
+  /// (`before`) and complete the hints from it before the second. The first takes only the
+  /// bounds of the hints: it finds every particle's cell and the cells' starts.
+  void count(const ParticleTeam& team, ParticleStore& particles, float cellSize,
+             const SortHints& bounds, ChunkHook before);
+  /// The second moves the particles into cell order and cuts the bands.
+  void scatter(const ParticleTeam& team, ParticleStore& particles, const SortHints& hints);
 
   /// Columns and rows of the grid.
   int32_t cols() const { return cols_; }

@@ -50,7 +50,7 @@ PairBand ParticlePairs::band(int32_t b) const {
 }
 
 void ParticlePairs::find(const ParticleTeam& team, const ParticleStore& p, const ParticleGrid& grid,
-                         float diameter) {
+                         float diameter, BandHook done) {
   const int32_t n = p.size();
   if (density_.size() < size_t(n)) density_.resize(size_t(n));
   bandCount_ = grid.bandCount();
@@ -77,7 +77,11 @@ void ParticlePairs::find(const ParticleTeam& team, const ParticleStore& p, const
       if (band.row.size() < rowRoom_) band.row.resize(rowRoom_);
     }
   }
-  grid.forBandsApart(team, [&](int32_t b) { findBand(p, grid, b, diameter); });
+  const auto findOne = [&](int32_t b) { findBand(p, grid, b, diameter); };
+  if (done.call != nullptr)
+    forBandsApart(team, bandCount_, findOne, done);
+  else
+    forBandsApart(team, bandCount_, findOne);
   uint32_t total = 0;
   uint64_t tested = 0;
   for (int32_t b = 0; b < bandCount_; ++b) {

@@ -46,9 +46,10 @@ class ParticlePairs {
   /// the memory and the work of such a step in proportion to the particles.
   static constexpr uint32_t kMaxPairsPerParticle = 64;
 
-  /// Finds the pairs of the grid-sorted particles and their weight sums.
+  /// Finds the pairs of the grid-sorted particles and their weight sums; `done` (when set) is
+  /// called for each band as soon as its weight sums are whole (see forBandsApart()).
   void find(const ParticleTeam& team, const ParticleStore& p, const ParticleGrid& grid,
-            float diameter);
+            float diameter, BandHook done = {});
 
   /// Number of pairs.
   int32_t count() const { return count_; }

@@ -325,33 +325,40 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   const float d = 2.0f * radius_;
   const float vmax = tuning_.maxSpeed * d / dt;
 
-  // Gravity and the speed limit; note which kinds and groups take part this step (in fixed
-  // chunks, combined in order: OR and AND come out the same in any order anyway).
-  // Newcomers grow up a step (ages stop at the mature age).
+  // Gravity and the speed limit, on each chunk of the sort's first pass; note which kinds and
+  // groups take part this step (in fixed chunks, combined in order: OR and AND come out the
+  // same in any order anyway). Newcomers grow up a step (ages stop at the mature age).
   const bool young = sinceBirth_ < ParticleStore::kMatureAge;
   if (young) ++sinceBirth_;
-  {
-    const float gx = gravity.x * gravityScale_ * dt, gy = gravity.y * gravityScale_ * dt;
-    float* vx = store_.vx.data();
-    float* vy = store_.vy.data();
-    const uint32_t* fl = store_.flags.data();
-    const uint32_t* gr = store_.group.data();
-    uint8_t* age = store_.age.data();
-    team_.runChunks(n, [=, this](int32_t c, int32_t i0, int32_t i1) {
-      uint32_t any = 0, all = ~0u, solid = 0;
-      gravityRange(vx, vy, fl, gr, gx, gy, vmax, i0, i1, any, all, solid);
-      if (young)
-        for (int32_t i = i0; i < i1; ++i) age[i] = uint8_t(age[i] + uint8_t(age[i] < ParticleStore::kMatureAge));
-      chunkFlags_[size_t(c)] = {any, all, solid};
-    });
-  }
-  uint32_t any = 0, all = ~0u, solid = 0;
+  struct Gravity {
+    float* vx;
+    float* vy;
+    const uint32_t* fl;
+    const uint32_t* gr;
+    uint8_t* age;
+    float gx, gy, vmax;
+    bool young;
+    ChunkFlags* out;
+  } grav{store_.vx.data(), store_.vy.data(), store_.flags.data(), store_.group.data(), store_.age.data(),
+         gravity.x * gravityScale_ * dt, gravity.y * gravityScale_ * dt, vmax, young, chunkFlags_.data()};
+  ChunkHook gravityHook;
+  gravityHook.ctx = &grav;
+  gravityHook.call = [](void* ctx, int32_t c, uint32_t i0, uint32_t i1) {
+    const Gravity& g = *static_cast<const Gravity*>(ctx);
+    uint32_t any = 0, all = ~0u, solid = 0;
+    gravityRange(g.vx, g.vy, g.fl, g.gr, g.gx, g.gy, g.vmax, int32_t(i0), int32_t(i1), any, all, solid);
+    if (g.young)
+      for (uint32_t i = i0; i < i1; ++i) g.age[i] = uint8_t(g.age[i] + uint8_t(g.age[i] < ParticleStore::kMatureAge));
+    g.out[c] = {any, all, solid};
+  };
   SortHints hints;
   // The bounds of the positions, as the last step left them and creation widened them.
   hints.x0 = bounds_[0];
   hints.y0 = bounds_[1];
   hints.x1 = bounds_[2];
   hints.y1 = bounds_[3];
+  grid_.count(team_, store_, d, hints, gravityHook);
+  uint32_t any = 0, all = ~0u, solid = 0;
   for (int32_t c = 0; c < ParticleTeam::chunkCount(n); ++c) {
     const ChunkFlags& f = chunkFlags_[size_t(c)];
     any |= f.any;
@@ -362,12 +369,9 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   hints.flags = all;
   hints.noGroups = solid == 0;
   hints.allMature = !young;
-  grid_.build(team_, store_, d, hints);
+  grid_.scatter(team_, store_, hints);
   if constexpr (kValidate) TESS_ASSERT(grid_.sorted(store_), "particles: the grid left particles out of cell order");
   const auto t1 = Clock::now();
-
-  pairs_.find(team_, store_, grid_, d);
-  const auto t2 = Clock::now();
 
   BodyStep bs;
   bs.diameter = d;
@@ -392,22 +396,32 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   ss.gravityY = bs.gravityY;
   solver_.prepare(store_, ss, tuning_);
   if (world != nullptr) bodies_.gather(*world, grid_, bs.margin);
-  const auto t3 = Clock::now();
-  // Band by band: the walls' weight, the pressures, and the push of the fixed walls, all on
-  // the band's own particles (so that what rests on a wall is known before the pairs pass);
-  // then the dynamic bodies' contacts one after another.
+  const auto t2 = Clock::now();
+  // The pairs, band by band; as soon as a band's weight sums are whole (see forBandsApart()),
+  // the walls' weight, the pressures and the push of the fixed walls, all on the band's own
+  // particles (so that what rests on a wall is known before the pairs pass); then the dynamic
+  // bodies' contacts one after another.
   {
-    float* rho = pairs_.density().data();
-    team_.run(grid_.bandCount(), [&](int32_t b) {
-      const GridBand& band = grid_.band(b);
-      bodies_.findContacts(store_, grid_, bs, b, rho);
-      solver_.pressurize(store_, rho, band.first, band.end);
-      bodies_.pressStatic(store_, bs, solver_.pressure().data(), solver_.push(), solver_.support().data(), b);
-    });
+    struct Walls {
+      ParticleSystem* self;
+      const BodyStep* bs;
+    } walls{this, &bs};
+    BandHook hook;
+    hook.ctx = &walls;
+    hook.call = [](void* ctx, int32_t b) {
+      const Walls& w = *static_cast<const Walls*>(ctx);
+      ParticleSystem& s = *w.self;
+      const GridBand& band = s.grid_.band(b);
+      float* rho = s.pairs_.density().data();
+      s.bodies_.findContacts(s.store_, s.grid_, *w.bs, b, rho);
+      s.solver_.pressurize(s.store_, rho, band.first, band.end);
+      s.bodies_.pressStatic(s.store_, *w.bs, s.solver_.pressure().data(), s.solver_.push(),
+                            s.solver_.support().data(), b);
+    };
+    pairs_.find(team_, store_, grid_, d, hook);
     bodies_.pressDynamic(store_, bs, solver_.pressure().data(), solver_.push(), solver_.support().data());
   }
   const auto t4 = Clock::now();
-  const auto t5 = t4;
   // Move with the final velocities (the grid kept the start of the step for the sweeps).
   float* x = store_.x.data();
   float* y = store_.y.data();
@@ -485,9 +499,9 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   stats_.pairRoom = pairs_.room();
   ParticleProfile& pr = stats_.profile;
   pr.sort = ms(t0, t1);
-  pr.pairs = ms(t1, t2);
-  pr.solve = ms(t3, t4) + ms(t5, t6);
-  pr.bodies = ms(t2, t3) + ms(t4, t5) + ms(t7, t8);
+  pr.pairs = ms(t2, t4);
+  pr.solve = ms(t4, t6);
+  pr.bodies = ms(t1, t2) + ms(t7, t8);
   // The move and the fixture sweeps after it run as one pass (for liquids, within the pairs
   // pass: its time is then the pairs pass's).
   pr.integrate = ms(t6, t7);

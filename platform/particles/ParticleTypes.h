@@ -80,11 +80,12 @@ struct ParticleGroupDef {
 struct ParticleProfile {
   /// Gravity, speed limit and the counting sort by cell.
   float sort = 0.0f;
-  /// Neighbour pairs and kernel sums.
+  /// Neighbour pairs and kernel sums, with the walls' weight, the pressures and the walls'
+  /// push (each band's as soon as its sums are whole).
   float pairs = 0.0f;
   /// Pressure and kinds over the pairs.
   float solve = 0.0f;
-  /// Fixture queries, wall pressure and collisions.
+  /// Fixture queries and the end of the collisions.
   float bodies = 0.0f;
   /// Moving the particles.
   float integrate = 0.0f;
