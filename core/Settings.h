@@ -1,6 +1,7 @@
 #pragma once
 // configs.ini, section "settings": the game's only persistent state, read once at start-up and
-// written through at each change (see IniFile). Each key has a default and a valid range; a
+// written at each change, behind the frame (see IniFile: the press that changes a setting never
+// waits for the disk). Each key has a default and a valid range; a
 // missing key, a value that is not a number, or one outside its range reads as the default, and
 // nothing is written back merely because a default was used.
 #include <string>
@@ -13,12 +14,14 @@ enum class SettingKey { performance_question, water_count, water_flag, graphics,
 
 class Settings {
  public:
-  explicit Settings(const std::string& folder) : file_(folder + "configs.ini") {}
+  explicit Settings(const std::string& folder) : file_(folder + "configs.ini") { file_.writeBehind(); }
   /// The stored value, or the key's default.
   double read(SettingKey k) const;
-  /// Stores a value and writes the file at once; false when the file could not be written
-  /// (logged; the value is kept for this session all the same).
+  /// Stores a value and hands the file's new text to its writer; false when the last write
+  /// could not replace the file (logged; the value is kept for this session all the same).
   bool write(SettingKey k, double value);
+  /// Waits until the file holds every value written; false when it could not be written.
+  bool flush() { return file_.flush(); }
   const IniFile& file() const { return file_; }
 
   static const char* name(SettingKey k);

@@ -8,9 +8,12 @@
 
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -19,6 +22,40 @@ namespace tess {
 
 struct IniFile::Data {
   CSimpleIniA ini;
+};
+
+// The thread that writes a file behind its writers: it takes the newest text waiting, replaces the
+// file with it, and notes how that went for the owner to log.
+struct IniFile::Writer {
+  std::mutex m;
+  std::condition_variable cv;
+  std::string pending;       // the text waiting (when waiting)
+  bool waiting = false, busy = false, stop = false;
+  bool unreported = false;   // a finished write the owner has not looked at
+  bool ok = true;            // how the last finished write went
+  std::string why;
+  std::thread thread;
+
+  explicit Writer(std::string path) : thread([this, p = std::move(path)] { run(p); }) {}
+  void run(const std::string& path) {
+    std::unique_lock<std::mutex> lock(m);
+    for (;;) {
+      cv.wait(lock, [this] { return waiting || stop; });
+      if (!waiting) return;
+      std::string text = std::move(pending);
+      waiting = false;
+      busy = true;
+      lock.unlock();
+      std::string reason;
+      const bool done = file_replace(path, text, reason);
+      lock.lock();
+      busy = false;
+      ok = done;
+      why = reason;
+      unreported = true;
+      cv.notify_all();
+    }
+  }
 };
 
 namespace {
@@ -51,9 +88,47 @@ IniFile::IniFile(std::string path) : IniFile() {
   }
 }
 
-IniFile::~IniFile() = default;
+IniFile::~IniFile() { stopWriter(); }
 IniFile::IniFile(IniFile&&) noexcept = default;
-IniFile& IniFile::operator=(IniFile&&) noexcept = default;
+IniFile& IniFile::operator=(IniFile&& o) noexcept {
+  if (this == &o) return *this;
+  stopWriter();
+  path_ = std::move(o.path_);
+  data_ = std::move(o.data_);
+  writer_ = std::move(o.writer_);
+  behind_ = o.behind_;
+  failing_ = o.failing_;
+  return *this;
+}
+
+void IniFile::stopWriter() {
+  if (!writer_) return;
+  {
+    std::lock_guard<std::mutex> lock(writer_->m);
+    writer_->stop = true;  // the thread writes what waits, then ends
+  }
+  writer_->cv.notify_all();
+  writer_->thread.join();
+  if (writer_->unreported) noteWrite(writer_->ok, writer_->why);
+  writer_.reset();
+}
+
+bool IniFile::flush() {
+  if (!writer_) return !failing_;
+  std::unique_lock<std::mutex> lock(writer_->m);
+  writer_->cv.wait(lock, [this] { return !writer_->waiting && !writer_->busy; });
+  if (writer_->unreported) {
+    writer_->unreported = false;
+    noteWrite(writer_->ok, writer_->why);
+  }
+  return !failing_;
+}
+
+void IniFile::noteWrite(bool ok, const std::string& why) {
+  if (!ok && !failing_)
+    debugLog("settings: cannot write " + fileName(path_) + " (" + why + "); the file keeps its old settings");
+  failing_ = !ok;
+}
 
 std::optional<std::string> IniFile::readString(const std::string& section, const std::string& key) const {
   const char* v = data_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
@@ -93,10 +168,20 @@ bool IniFile::writeString(const std::string& section, const std::string& key, co
   std::string text, why;
   bool ok = data_->ini.Save(text) >= 0;
   if (!ok) why = "cannot format it";
+  if (ok && behind_) {
+    if (!writer_) writer_ = std::make_unique<Writer>(path_);
+    std::lock_guard<std::mutex> lock(writer_->m);
+    if (writer_->unreported) {
+      writer_->unreported = false;
+      noteWrite(writer_->ok, writer_->why);
+    }
+    writer_->pending = std::move(text);
+    writer_->waiting = true;
+    writer_->cv.notify_all();
+    return !failing_;
+  }
   if (ok) ok = file_replace(path_, text, why);
-  if (!ok && !failing_)
-    debugLog("settings: cannot write " + fileName(path_) + " (" + why + "); the file keeps its old settings");
-  failing_ = !ok;
+  noteWrite(ok, why);
   return ok;
 }
 

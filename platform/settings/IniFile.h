@@ -11,6 +11,12 @@
 // huge file) reads as an empty file, with one line in the log, and is replaced at the first write.
 // A write that fails keeps the old file and memory keeps the new value; the log says so once,
 // until a write succeeds again.
+//
+// Written behind (writeBehind()), a write changes memory at once and hands the new text to a
+// thread of the file's own, which replaces the file as above while the caller goes on: flushing a
+// file to the disk waits for whatever else the disk has to write, which no frame should. A text
+// still waiting gives way to a newer one. Its failures are logged, once, by the next write or
+// flush(); the file's end waits for the last text to be written.
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -42,13 +48,25 @@ class IniFile {
   bool writeNumber(const std::string& section, const std::string& key, double value);
   bool writeString(const std::string& section, const std::string& key, const std::string& value);
 
+  /// From now on the file is written behind (see above).
+  void writeBehind() { behind_ = true; }
+  /// Waits until the file holds the last write; false (logged once) when it could not be
+  /// replaced. At once when the file is written through.
+  bool flush();
+
   /// Formats a number the way the file stores it.
   static std::string formatNumber(double v);
 
  private:
   struct Data;
+  struct Writer;
+  // Logs a failure of the writer's last finished write (once, as failing_ tells).
+  void noteWrite(bool ok, const std::string& why);
+  void stopWriter();
   std::string path_;
   std::unique_ptr<Data> data_;
+  std::unique_ptr<Writer> writer_;  ///< the thread of a file written behind, once it has written
+  bool behind_ = false;
   bool failing_ = false;  ///< the last write failed and said so
 };
 

@@ -91,7 +91,8 @@ TEST(SettingsFuzz, ReadsAreTheFilesValuesOrTheDefaultsAndAWriteChangesOnlyItsKey
     EXPECT_FALSE(s.file().readNumber(Settings::kSection, "no_such_key"));
 
     ASSERT_TRUE(s.write(in.key, in.value));
-    // The file is written through: the game that starts next reads what this one holds.
+    ASSERT_TRUE(s.flush());
+    // Once written, the game that starts next reads what this one holds.
     const Settings next(folder);
     for (int k = 0; k < int(SettingKey::Count); ++k) {
       const SettingKey key = SettingKey(k);

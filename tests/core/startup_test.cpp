@@ -252,7 +252,11 @@ TEST_F(Startup, AFullDiskKeepsTheSettingsFileWhileTheSessionKeepsItsChoice) {
   dump();  // the log starts here
   {
     DiskFullAfter full(8);
-    run("click gui_general_bWaterMax\nclick gui_general_bWaterMax");
+    run("click gui_general_bWaterMax");
+    // The press's frame handed the text over and went on: the disk's answer comes later.
+    for (const auto& l : dump()["log"]) EXPECT_EQ(l.get<std::string>().find("cannot write"), std::string::npos);
+    run("click gui_general_bWaterMax");
+    runner->game().settings().flush();
   }
   EXPECT_EQ(readSettings(), good);
   auto d = dump();

@@ -1,5 +1,5 @@
-// The settings file: read once into memory, written through by replacing the whole file, never
-// through a planted link, never left empty or half-written by a full disk, and never read when it
+// The settings file: read once into memory, written through (or behind, on a thread of its own)
+// by replacing the whole file, never through a planted link, never left empty or half-written by a full disk, and never read when it
 // is not a small regular file.
 #include <gtest/gtest.h>
 
@@ -84,6 +84,40 @@ TEST_F(SettingsFile, AFullDiskKeepsTheOldFileAndSaysSoOnce) {
     EXPECT_FALSE(ini.writeNumber("settings", "sound", 1));
   }
   EXPECT_EQ(logLinesWith("configs.ini"), 1);  // a new failure after a success is told again
+}
+
+TEST_F(SettingsFile, WrittenBehindTheWriterGoesOnAndTheFileGetsTheLastText) {
+  const std::string good = "[settings]\nperformance_question=0\nwater_count=8000\n";
+  put(path(), good);
+  {
+    IniFile ini(path());
+    ini.writeBehind();
+    // A full disk: the writes return before the disk has answered, so the failure is told by the
+    // flush that waits for it, once, and the old file stays whole.
+    {
+      DiskFullAfter full(16);
+      EXPECT_TRUE(ini.writeNumber("settings", "water_count", 10000));
+      EXPECT_EQ(logLinesWith("configs.ini"), 0);
+      EXPECT_FALSE(ini.flush());
+      EXPECT_FALSE(ini.writeNumber("settings", "sound", 0));  // the last write failed
+      EXPECT_FALSE(ini.flush());
+    }
+    EXPECT_EQ(logLinesWith("configs.ini"), 1);
+    EXPECT_EQ(slurp(path()), good);
+    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"configs.ini"});
+    // Room again: a burst of writes ends with the file holding the last of each key.
+    for (int k = 1; k <= 50; ++k) ini.writeNumber("settings", "water_count", 2000 * k);
+    ini.writeNumber("settings", "graphics", 0);
+    EXPECT_TRUE(ini.flush());
+    IniFile read(path());
+    EXPECT_EQ(read.readNumber("settings", "water_count"), 100000);
+    EXPECT_EQ(read.readNumber("settings", "sound"), 0);
+    EXPECT_EQ(read.readNumber("settings", "graphics"), 0);
+    // The file's end waits for what is still to be written.
+    ini.writeNumber("settings", "graphics", 1);
+  }
+  EXPECT_EQ(IniFile(path()).readNumber("settings", "graphics"), 1);
+  EXPECT_EQ(logLinesWith("configs.ini"), 0);
 }
 
 TEST_F(SettingsFile, PlantedLinksAreNeverWrittenThrough) {

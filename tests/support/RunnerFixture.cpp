@@ -15,6 +15,7 @@ void RunnerFixture::writeSettings(const std::string& text) {
 }
 
 std::string RunnerFixture::readSettings() {
+  if (runner) runner->game().settings().flush();  // the game writes its settings behind the frame
   std::ifstream f(dir.file("configs.ini"));
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
