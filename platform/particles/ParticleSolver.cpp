@@ -208,9 +208,7 @@ void pairPass(ParticleStore& p, const PairBand& band, const float* __restrict P,
         ay += si * dvy;
       }
       // Colours: every other pair a step, at twice the rate (the halves swap each step).
-      if constexpr ((M & kModeMix) != 0) {
-        if (((k ^ salt) & 1u) == 0) ci.mix(col[j], int32_t(w * mix), particle_simd::ColorRow::noise(k + salt));
-      } else if constexpr ((M & kModeMixed) != 0) {
+      if constexpr ((M & kModeMixed) != 0) {
         if (((k ^ salt) & 1u) == 0 && (fi & fl[j] & kColorMixing) != 0)
           ci.mix(col[j], int32_t(w * mix), particle_simd::ColorRow::noise(k + salt));
       }
@@ -225,6 +223,11 @@ void pairPass(ParticleStore& p, const PairBand& band, const float* __restrict P,
     } else {
       vx[i] -= ax;
       vy[i] -= ay;
+    }
+    if constexpr ((M & kModeMix) != 0) {
+      // The colours of every other pair, after the velocities (they do not depend on them).
+      for (uint32_t k = k0 + ((k0 ^ salt) & 1u); k < k1; k += 2)
+        ci.mix(col[oth[k]], int32_t(W[k] * mix), particle_simd::ColorRow::noise(k + salt));
     }
     if constexpr ((M & (kModeMix | kModeMixed)) != 0) col[i] = ci.result();
   }
