@@ -9,7 +9,7 @@ packages=(
   cmake g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-dejavu-core libepoxy-dev libbox2d-dev libsimpleini-dev
-  nlohmann-json3-dev libcairo2-dev libtbb-dev
+  nlohmann-json3-dev libcairo2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [[ "${1:-}" == "--ci" ]]; then

@@ -1,9 +1,9 @@
 #pragma once
 // The worker threads of the particle step. A loop handed to the team runs its iterations on up
-// to threads() threads (oneTBB's pool; no more threads than the machine has, whatever is asked). The
-// iterations must write disjoint data: the step gives each one a band of grid rows or a fixed
-// chunk of particles, never a share that depends on the thread count, so the result of a step
-// is the same bit for bit whatever the number of threads.
+// to threads() threads (a pool of its own, see ParticleTeam.cpp; no more threads than the
+// machine has, whatever is asked). The iterations must write disjoint data: the step gives each
+// one a band of grid rows or a fixed chunk of particles, never a share that depends on the
+// thread count, so the result of a step is the same bit for bit whatever the number of threads.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
