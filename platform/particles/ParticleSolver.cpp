@@ -5,6 +5,10 @@
 #include <cmath>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/particles/ParticleGrains.h"
 #include "platform/particles/ParticleSimd.h"
 #include "platform/particles/ParticleTypes.h"
@@ -237,7 +241,26 @@ void pairPass(ParticleStore& p, const PairBand& band, const float* __restrict P,
 // cannot be taken to change them (as they could a lambda's captures).
 void pressureRange(const uint32_t* __restrict fl, const float* __restrict rho, float* __restrict P,
                    float k, float r0, float coh, float liquid, float pmax, int32_t i0, int32_t i1) {
-  for (int32_t i = i0; i < i1; ++i) {
+  int32_t i = i0;
+#if defined(__SSE2__)
+  // Four at a time, lane for lane the operations below (std::clamp as a min then a max).
+  {
+    const __m128i tensile = _mm_set1_epi32(int(kTensile)), powder = _mm_set1_epi32(int(kPowder));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 vk = _mm_set1_ps(k), vr0 = _mm_set1_ps(r0), vcoh = _mm_set1_ps(coh);
+    const __m128 vliq = _mm_set1_ps(liquid), vmax = _mm_set1_ps(pmax);
+    for (; i + 4 <= i1; i += 4) {
+      const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fl + i));
+      const __m128 notTensile = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(f, tensile), zero));
+      const __m128 notPowder = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(f, powder), zero));
+      const __m128 lo = _mm_or_ps(_mm_and_ps(notTensile, vliq), _mm_andnot_ps(notTensile, vcoh));
+      const __m128 v = _mm_sub_ps(_mm_loadu_ps(rho + i), vr0);
+      const __m128 c = _mm_max_ps(lo, _mm_min_ps(vmax, v));
+      _mm_storeu_ps(P + i, _mm_and_ps(notPowder, _mm_mul_ps(vk, c)));
+    }
+  }
+#endif
+  for (; i < i1; ++i) {
     const uint32_t f = fl[i];
     const float lo = (f & kTensile) != 0 ? coh : liquid;
     P[i] = (f & kPowder) != 0 ? 0.0f : k * std::clamp(rho[i] - r0, lo, pmax);

@@ -8,6 +8,10 @@
 #include <chrono>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/core/Assert.h"
 #include "platform/particles/ParticleGrains.h"
 
@@ -35,7 +39,7 @@ void gravityRange(float* __restrict vx, float* __restrict vy, const uint32_t* __
                   int32_t i1, uint32_t& any, uint32_t& all, uint32_t& solid) {
   const float vmax2 = vmax * vmax;
   uint32_t a = 0, b = ~0u, c = 0;
-  for (int32_t i = i0; i < i1; ++i) {
+  const auto one = [&](int32_t i) {
     float ux = vx[i] + gx, uy = vy[i] + gy;
     const float s2 = ux * ux + uy * uy;
     if (s2 > vmax2) {
@@ -48,7 +52,40 @@ void gravityRange(float* __restrict vx, float* __restrict vy, const uint32_t* __
     a |= fl[i];
     b &= fl[i];
     c |= gr[i];
+  };
+  int32_t i = i0;
+#if defined(__SSE2__)
+  // Four at a time; a group with a particle over the speed limit goes one by one (the same
+  // operations either way, so the same bits).
+  {
+    const __m128 vgx = _mm_set1_ps(gx), vgy = _mm_set1_ps(gy), lim = _mm_set1_ps(vmax2);
+    __m128i va = _mm_setzero_si128(), vb = _mm_set1_epi32(-1), vc = _mm_setzero_si128();
+    for (; i + 4 <= i1; i += 4) {
+      const __m128 ux = _mm_add_ps(_mm_loadu_ps(vx + i), vgx), uy = _mm_add_ps(_mm_loadu_ps(vy + i), vgy);
+      const __m128 s2 = _mm_add_ps(_mm_mul_ps(ux, ux), _mm_mul_ps(uy, uy));
+      if (_mm_movemask_ps(_mm_cmpgt_ps(s2, lim)) != 0) {
+        for (int32_t k = i; k < i + 4; ++k) one(k);
+        continue;
+      }
+      _mm_storeu_ps(vx + i, ux);
+      _mm_storeu_ps(vy + i, uy);
+      const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fl + i));
+      va = _mm_or_si128(va, f);
+      vb = _mm_and_si128(vb, f);
+      vc = _mm_or_si128(vc, _mm_loadu_si128(reinterpret_cast<const __m128i*>(gr + i)));
+    }
+    alignas(16) uint32_t la[4], lb[4], lc[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(la), va);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lb), vb);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lc), vc);
+    for (int k = 0; k < 4; ++k) {
+      a |= la[k];
+      b &= lb[k];
+      c |= lc[k];
+    }
   }
+#endif
+  for (; i < i1; ++i) one(i);
   any = a;
   all = b;
   solid = c;
@@ -73,7 +110,7 @@ void moveRange(const MoveArgs a, uint32_t i0, uint32_t i1) {
   const float* __restrict ox = a.ox;
   const float* __restrict oy = a.oy;
   const float dt = a.dt, vmax = a.vmax, vmax2 = vmax * vmax, reach2 = a.reach * a.reach;
-  for (uint32_t i = i0; i < i1; ++i) {
+  const auto one = [&](uint32_t i) {
     float ux = vx[i], uy = vy[i];
     const float s2 = ux * ux + uy * uy;
     if (!(s2 <= vmax2)) {
@@ -102,14 +139,67 @@ void moveRange(const MoveArgs a, uint32_t i0, uint32_t i1) {
     }
     x[i] = nx;
     y[i] = ny;
+  };
+  uint32_t i = i0;
+#if defined(__SSE2__)
+  // Four at a time; a group with a particle over the speed limit, beyond its reach or at the
+  // edge of the world goes one by one (the same operations either way, so the same bits).
+  {
+    const __m128 vdt = _mm_set1_ps(dt), lim = _mm_set1_ps(vmax2), far = _mm_set1_ps(reach2);
+    const __m128 edge = _mm_set1_ps(kReach), sign = _mm_set1_ps(-0.0f);
+    for (; i + 4 <= i1; i += 4) {
+      const __m128 ux = _mm_loadu_ps(vx + i), uy = _mm_loadu_ps(vy + i);
+      const __m128 s2 = _mm_add_ps(_mm_mul_ps(ux, ux), _mm_mul_ps(uy, uy));
+      const __m128 nx = _mm_add_ps(_mm_loadu_ps(x + i), _mm_mul_ps(ux, vdt));
+      const __m128 ny = _mm_add_ps(_mm_loadu_ps(y + i), _mm_mul_ps(uy, vdt));
+      const __m128 mx = _mm_sub_ps(nx, _mm_loadu_ps(ox + i)), my = _mm_sub_ps(ny, _mm_loadu_ps(oy + i));
+      const __m128 m2 = _mm_add_ps(_mm_mul_ps(mx, mx), _mm_mul_ps(my, my));
+      // Not (s2 <= limit) also catches a speed that is not a number.
+      __m128 odd = _mm_cmpnle_ps(s2, lim);
+      odd = _mm_or_ps(odd, _mm_cmpgt_ps(m2, far));
+      odd = _mm_or_ps(odd, _mm_cmpnle_ps(_mm_andnot_ps(sign, nx), edge));
+      odd = _mm_or_ps(odd, _mm_cmpnle_ps(_mm_andnot_ps(sign, ny), edge));
+      if (_mm_movemask_ps(odd) != 0) {
+        for (uint32_t k = i; k < i + 4; ++k) one(k);
+        continue;
+      }
+      _mm_storeu_ps(x + i, nx);
+      _mm_storeu_ps(y + i, ny);
+    }
   }
+#endif
+  for (; i < i1; ++i) one(i);
 }
 
 // Least and greatest x and y of particles [i0, i1) (minima and maxima are exact in any order).
 void boundsRange(const float* __restrict x, const float* __restrict y, uint32_t i0, uint32_t i1,
                  float& x0, float& y0, float& x1, float& y1) {
   float a = INFINITY, b = INFINITY, c = -INFINITY, e = -INFINITY;
-  for (uint32_t i = i0; i < i1; ++i) {
+  uint32_t i = i0;
+#if defined(__SSE2__)
+  if (i0 + 4 <= i1) {
+    __m128 va = _mm_set1_ps(INFINITY), vb = va, vc = _mm_set1_ps(-INFINITY), ve = vc;
+    for (; i + 4 <= i1; i += 4) {
+      const __m128 px = _mm_loadu_ps(x + i), py = _mm_loadu_ps(y + i);
+      va = _mm_min_ps(px, va);
+      vc = _mm_max_ps(px, vc);
+      vb = _mm_min_ps(py, vb);
+      ve = _mm_max_ps(py, ve);
+    }
+    alignas(16) float la[4], lb[4], lc[4], le[4];
+    _mm_store_ps(la, va);
+    _mm_store_ps(lb, vb);
+    _mm_store_ps(lc, vc);
+    _mm_store_ps(le, ve);
+    for (int k = 0; k < 4; ++k) {
+      a = std::min(a, la[k]);
+      b = std::min(b, lb[k]);
+      c = std::max(c, lc[k]);
+      e = std::max(e, le[k]);
+    }
+  }
+#endif
+  for (; i < i1; ++i) {
     a = std::min(a, x[i]);
     c = std::max(c, x[i]);
     b = std::min(b, y[i]);
