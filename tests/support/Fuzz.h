@@ -6,7 +6,9 @@
 // timed, and the figures (inputs, mean and worst time per input) are printed and recorded.
 //
 // How many inputs: the target's short count in the quick run, TESSALY_FUZZ_INPUTS when set (the
-// long run's 100,000), and under TESSALY_SOAK_SCALE that many times the scale.
+// long run's 100,000), and under TESSALY_SOAK_SCALE that many times the scale. A target too slow
+// for that many in one process is shared out: TESSALY_FUZZ_SHARDS=N with TESSALY_FUZZ_SHARD=K
+// runs the inputs whose number leaves K over N, so N processes side by side try every input once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +28,19 @@ inline int fuzzInputs(int quick) {
   if (const char* s = std::getenv("TESSALY_SOAK_SCALE"); s && std::atof(s) > 0)
     n = std::max(1, int(double(n) * std::atof(s)));
   return n;
+}
+
+/// The share of the inputs this process tries: every `count`-th from `first`.
+struct FuzzShard {
+  int first = 0, count = 1;
+};
+
+inline FuzzShard fuzzShard() {
+  FuzzShard s;
+  const char* n = std::getenv("TESSALY_FUZZ_SHARDS");
+  const char* k = std::getenv("TESSALY_FUZZ_SHARD");
+  if (n && k && std::atoi(n) > 1 && std::atoi(k) >= 0 && std::atoi(k) < std::atoi(n)) s = {std::atoi(k), std::atoi(n)};
+  return s;
 }
 
 /// The seed of input `i` of a target seeded `seed` (splitmix64).
@@ -51,7 +66,8 @@ FuzzFigures fuzz(const std::string& name, uint64_t seed, int quickInputs, Make m
   FuzzFigures f;
   const char* only = std::getenv("TESSALY_FUZZ_SEED");
   const int n = only ? 1 : fuzzInputs(quickInputs);
-  for (int i = 0; i < n; ++i) {
+  const FuzzShard shard = only ? FuzzShard{} : fuzzShard();
+  for (int i = shard.first; i < n; i += shard.count) {
     const uint64_t s = only ? std::strtoull(only, nullptr, 10) : fuzzSeed(seed, uint64_t(i));
     const auto t0 = Clock::now();
     {
@@ -69,8 +85,9 @@ FuzzFigures fuzz(const std::string& name, uint64_t seed, int quickInputs, Make m
     }
     if (::testing::Test::HasFailure()) break;
   }
-  std::printf("fuzz %s: %d inputs, %.3f ms an input on average, the slowest %.3f ms (seed %llu)\n", name.c_str(),
-              f.inputs, f.meanMs(), f.worstMs, static_cast<unsigned long long>(f.worstSeed));
+  std::printf("fuzz %s: %d inputs (share %d of %d), %.3f ms an input on average, the slowest %.3f ms (seed %llu)\n",
+              name.c_str(), f.inputs, shard.first, shard.count, f.meanMs(), f.worstMs,
+              static_cast<unsigned long long>(f.worstSeed));
   ::testing::Test::RecordProperty(name + "_inputs", f.inputs);
   ::testing::Test::RecordProperty(name + "_worst_ms", std::to_string(f.worstMs));
   return f;
