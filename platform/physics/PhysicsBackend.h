@@ -37,6 +37,9 @@ struct PhysicsWorld::Backend {
     uint32_t crowdStamp = 0;  ///< that pass, when it found the body in a crowd
     uint32_t partnerStamp = 0, partnerAt = 0;  ///< the separation's scratch: its entry as a partner
     uint32_t wayStamp = 0, wayAt = 0;          ///< and as a body pushed this step
+    uint32_t liftStamp = 0, liftPairs = 0;  ///< the separation's scratch: the pairs of a lifted body
+    bool lifted = false;     ///< out of the broad phase while its crowd parts (PhysicsSeparation.cpp)
+    uint32_t liftedAt = 0;   ///< the separation's step that lifted it
   };
   struct FixtureRec {
     b2Fixture* fixture = nullptr;

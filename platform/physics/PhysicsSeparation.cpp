@@ -20,6 +20,17 @@
 // overlaps a fixture of the other, the pair collides again. The overlap tests that free pairs are
 // spread over the steps, kReleaseTests at most a step, and so are the pairs freed, kFreesPerStep.
 // A pair still kept apart after kMostSteps (pinned in the pile its crowd became) is freed anyway.
+//
+// The filter is asked only after the broad phase has found a pair of fixtures whose boxes meet
+// and the engine has walked a body's contact list for it, and that again each time one of the
+// two moves out of its box. In a crowd of bodies of many pieces (60 boats at one spot: 780
+// pieces, each near hundreds) that was most of every frame. So a body of at least kLiftPieces
+// pieces in a crowd is lifted out of the broad phase (the engine's body is disabled; to the game
+// it stays active) and moved by its push alone, without gravity, stopping where it would meet a
+// body in the broad phase that it is not kept apart from. It is set down (back into the broad
+// phase, looked at again as a joining body that is not lifted) once fewer than kCrowd of its
+// pairs are left, once it meets something in its way, or after kMostLiftedSteps: the crowd
+// unfolds in the air and drops as it thins out.
 #include "platform/physics/PhysicsSeparation.h"
 
 #include <algorithm>
@@ -48,6 +59,15 @@ constexpr size_t kFreesPerStep = 128;
 constexpr uint32_t kMostSteps = 600;
 /// Dynamic bodies, each holding the other's centre, from which a body counts as in a crowd.
 constexpr int kCrowd = 8;
+/// Pieces from which a body in a crowd is lifted out of the broad phase while it parts: the
+/// engine pairs every piece with every piece near it, so a crowd of bodies of one piece costs it
+/// little, and one of bodies of many pieces the square of that.
+constexpr int kLiftPieces = 4;
+/// Steps a body stays lifted out of the broad phase at most: it floats while lifted, so a crowd
+/// lifted for long would hang in the air (and drift out of the world).
+constexpr uint32_t kMostLiftedSteps = 120;
+/// Pieces of the bodies set down at most a step.
+constexpr int kSetDownPieces = 130;
 /// Most pairs kept apart at once (a crowd of 360 bodies at one spot); pairs found beyond that
 /// collide as usual.
 constexpr size_t kMaxPairs = 65536;
@@ -74,19 +94,15 @@ bool shapesOverlap(b2Fixture* fa, int32 ca, b2Fixture* fb, int32 cb) {
                        fb->GetBody()->GetTransform());
 }
 
-// Whether any fixture of a overlaps one of b. Spends tests from the budget; a test it cannot pay
-// for counts as an overlap, to be looked at again.
-bool overlap(b2Body* a, b2Body* b, int& budget) {
-  for (b2Fixture* fa = a->GetFixtureList(); fa; fa = fa->GetNext())
-    for (b2Fixture* fb = b->GetFixtureList(); fb; fb = fb->GetNext())
-      for (int32 ca = 0; ca < fa->GetShape()->GetChildCount(); ++ca)
-        for (int32 cb = 0; cb < fb->GetShape()->GetChildCount(); ++cb) {
-          if (!b2TestOverlap(fa->GetAABB(ca), fb->GetAABB(cb))) continue;
-          if (--budget < 0) return true;
-          if (shapesOverlap(fa, ca, fb, cb)) return true;
-        }
-  return false;
+// The box of a fixture's piece where its body is now: the engine's own for a body in the broad
+// phase, worked out for a body lifted out of it (its boxes stay where it was lifted).
+b2AABB boxOf(b2Fixture* f, int32 child) {
+  if (f->GetBody()->IsEnabled()) return f->GetAABB(child);
+  b2AABB box;
+  f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), child);
+  return box;
 }
+
 
 // Whether a box overlaps one of a fixture's pieces.
 bool near(const b2AABB& box, b2Fixture* f) {
@@ -103,7 +119,7 @@ bool holds(b2Body* body, b2Vec2 p) {
 }
 
 // Pieces of a body (children of its fixtures' shapes).
-int pieces(b2Body* body) {
+int piecesOf(b2Body* body) {
   int n = 0;
   for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) n += f->GetShape()->GetChildCount();
   return n;
@@ -129,8 +145,24 @@ BodySeparation::BodySeparation(PhysicsWorld::Backend& backend) : be_(backend) {
   ways_.reserve(64);
 }
 
-void BodySeparation::join(BodyId id) {
-  if (std::find(joined_.begin(), joined_.end(), id) == joined_.end()) joined_.push_back(id);
+void BodySeparation::join(BodyId id, bool mayLift) {
+  auto it = std::find_if(joined_.begin(), joined_.end(), [&](const Joining& j) { return j.id == id; });
+  if (it == joined_.end())
+    joined_.push_back(Joining{id, mayLift});
+  else
+    it->mayLift = it->mayLift && mayLift;
+}
+
+bool BodySeparation::lifted(BodyId id) const {
+  const PhysicsWorld::Backend::BodyRec* r = be_.bodies.get(id);
+  return r && r->lifted;
+}
+
+void BodySeparation::letGo(BodyId id) {
+  PhysicsWorld::Backend::BodyRec* r = be_.bodies.get(id);
+  if (!r || !r->lifted) return;
+  r->lifted = false;
+  lifted_.erase(std::remove(lifted_.begin(), lifted_.end(), id), lifted_.end());
 }
 
 bool BodySeparation::apart(BodyId a, BodyId b) const {
@@ -144,6 +176,7 @@ void BodySeparation::beforeStep() {
   ++step_;
   lastA_ = lastB_ = nullptr;  // bodies may have gone since the last step
   if (!pairs_.empty()) dropGone();  // first, so that a slot made anew is not taken for its old body
+  if (!lifted_.empty()) setDown();  // before the new pairs: a body set down joins again
   findNewPairs();
   if (pairs_.empty() && pushed_.empty()) return;
   push();
@@ -276,14 +309,16 @@ void BodySeparation::findNewPairs() {
   if (joined_.empty()) return;
   if (++pass_ == 0) pass_ = 1;
   const size_t sorted = pairs_.size();
-  for (BodyId id : joined_) {
+  lifting_.clear();
+  for (const Joining& j : joined_) {
+    const BodyId id = j.id;
     b2Body* body = be_.find(id);
     if (!body || !body->IsEnabled() || !body->GetFixtureList()) continue;
     partners_.clear();
     hits_.clear();
     if (++partnerPass_ == 0) partnerPass_ = 1;
     queryBody_ = body;
-    queryPieces_ = pieces(body);
+    queryPieces_ = piecesOf(body);
     b2AABB box;
     bool first = true;
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
@@ -305,7 +340,7 @@ void BodySeparation::findNewPairs() {
     for (Partner& p : partners_) {
       if (!p.met || (crowded && p.deep)) continue;
       const PhysicsWorld::Backend::BodyRec* pr = be_.bodies.atIndex(uint32_t(p.body->GetUserData().pointer - 1));
-      if (pr && pr->joinStamp != pass_ && queryPieces_ * pieces(p.body) >= kManyPairs) count(p);
+      if (pr && pr->joinStamp != pass_ && queryPieces_ * piecesOf(p.body) >= kManyPairs) count(p);
     }
     for (const Partner& p : partners_) {
       if (!p.met) continue;
@@ -318,9 +353,20 @@ void BodySeparation::findNewPairs() {
       r->joinStamp = pass_;
       r->crowdStamp = crowded ? pass_ : 0;
     }
+    // A body held by a joint stays: the joint would be off while it is lifted.
+    if (crowded && j.mayLift && body->GetType() == b2_dynamicBody && queryPieces_ >= kLiftPieces && !body->GetJointList())
+      lifting_.push_back(id);
   }
   joined_.clear();
   queryBody_ = nullptr;
+  // The crowd leaves the broad phase once all of it is looked at (its pieces were met as they lay).
+  for (BodyId id : lifting_) {
+    PhysicsWorld::Backend::BodyRec* r = be_.bodies.get(id);
+    r->body->SetEnabled(false);
+    r->lifted = true;
+    r->liftedAt = step_;
+    lifted_.push_back(id);
+  }
   if (pairs_.size() == sorted) return;
   // The new pairs were added at the end: in order once, a pair found again kept as it was.
   std::sort(pairs_.begin(), pairs_.end(),
@@ -344,13 +390,16 @@ void BodySeparation::keepApart(BodyId a, BodyId b) {
     }
 }
 
+// Whether the body takes part in the simulation: in the broad phase, or lifted out of it.
+bool BodySeparation::taking(BodyId id, b2Body* body) const { return body->IsEnabled() || lifted(id); }
+
 void BodySeparation::dropGone() {
   const size_t before = pairs_.size();
   pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
                               [&](const Pair& p) {
                                 b2Body* a = be_.find(p.a);
                                 b2Body* b = be_.find(p.b);
-                                return !a || !b || !a->IsEnabled() || !b->IsEnabled();
+                                return !a || !b || !taking(p.a, a) || !taking(p.b, b);
                               }),
                pairs_.end());
   if (cursor_ >= pairs_.size()) cursor_ = 0;
@@ -385,6 +434,14 @@ void BodySeparation::push() {
     }
     d *= 1.0f / len;
     const BodyId id = be_.bodyOf(w.body);
+    if (!w.body->IsEnabled()) {  // lifted: moved, as nothing else moves it, unless something is in the way
+      const b2Vec2 to = w.body->GetPosition() + (kPushPerStep * kMetersPerPixel) * d;
+      if (blocked(w.body, to))
+        blocked_.push_back(id);
+      else
+        w.body->SetTransform(to, w.body->GetAngle());
+      continue;
+    }
     const b2Vec2 v = w.body->GetLinearVelocity() - takeBack(id, w.body->GetLinearVelocity());
     const float along = b2Dot(v, d);
     const b2Vec2 added = std::clamp(speed - along, 0.0f, speed) * d;
@@ -393,6 +450,62 @@ void BodySeparation::push() {
   }
   ways_.clear();
   settle();
+  // Bodies that met something in the way are set down where they are: they touch it, no more.
+  for (BodyId id : blocked_) setDown(id);
+  blocked_.clear();
+}
+
+// Whether a fixture of a body in the broad phase lies where a lifted body would be at `to`, the
+// bodies it is kept apart from left out.
+struct BodySeparation::InTheWay final : b2QueryCallback {
+  InTheWay(const BodySeparation& sep, b2Body* body, const b2Transform& to) : sep(sep), body(body), to(to) {}
+  bool ReportFixture(b2Fixture* other) override {
+    b2Body* ob = other->GetBody();
+    const uintptr_t self = body->GetUserData().pointer, tag = ob->GetUserData().pointer;
+    if (ob == body || (self && tag && sep.indexed(pairKey(uint32_t(self - 1), uint32_t(tag - 1))))) return true;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+      if (!mayCollide(f, other)) continue;
+      for (int32 c = 0; c < f->GetShape()->GetChildCount(); ++c)
+        for (int32 oc = 0; oc < other->GetShape()->GetChildCount(); ++oc)
+          if (b2TestOverlap(f->GetShape(), c, other->GetShape(), oc, to, ob->GetTransform())) {
+            hit = true;
+            return false;
+          }
+    }
+    return true;
+  }
+  const BodySeparation& sep;
+  b2Body* body;
+  b2Transform to;
+  bool hit = false;
+};
+
+bool BodySeparation::blocked(b2Body* body, b2Vec2 to) {
+  const b2Transform xf(to, body->GetTransform().q);
+  b2AABB box;
+  bool first = true;
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+    for (int32 c = 0; c < f->GetShape()->GetChildCount(); ++c) {
+      b2AABB piece;
+      f->GetShape()->ComputeAABB(&piece, xf, c);
+      if (first)
+        box = piece;
+      else
+        box.Combine(piece);
+      first = false;
+    }
+  if (first) return false;
+  InTheWay query(*this, body, xf);
+  be_.world.QueryAABB(&query, box);
+  return query.hit;
+}
+
+void BodySeparation::setDown(BodyId id) {
+  PhysicsWorld::Backend::BodyRec* r = be_.bodies.get(id);
+  if (!r || !r->lifted) return;
+  r->lifted = false;
+  r->body->SetEnabled(true);
+  join(id, false);
 }
 
 // What is left in velocity v of the push given last step: its part along that push, at most the
@@ -472,6 +585,63 @@ void BodySeparation::touch(b2Body* a, b2Body* b) {
   }
 }
 
+// A lifted body with fewer than kCrowd pairs left, or lifted for kMostLiftedSteps, goes back into
+// the broad phase where it is, still or as it was moving when lifted, and joins again: whatever
+// it lies in now is looked at before the step (it is not lifted again). Its pairs left are kept
+// apart by the filter, as any are. Bodies of kSetDownPieces pieces at most are set down a step
+// (a crowd lifted together comes to its last step together): the engine pairs each piece set
+// down with all those near it.
+void BodySeparation::setDown() {
+  if (++liftPass_ == 0) liftPass_ = 1;
+  auto note = [&](BodyId id) {
+    PhysicsWorld::Backend::BodyRec* r = be_.bodies.get(id);
+    if (!r || !r->lifted) return;
+    if (r->liftStamp != liftPass_) {
+      r->liftStamp = liftPass_;
+      r->liftPairs = 0;
+    }
+    ++r->liftPairs;
+  };
+  for (const Pair& p : pairs_) {
+    note(p.a);
+    note(p.b);
+  }
+  size_t kept = 0;
+  int pieces = 0;
+  for (BodyId id : lifted_) {
+    PhysicsWorld::Backend::BodyRec* r = be_.bodies.get(id);
+    if (!r || !r->lifted) continue;
+    const bool due = r->liftStamp != liftPass_ || r->liftPairs < kCrowd || step_ - r->liftedAt >= kMostLiftedSteps;
+    if (!due || pieces >= kSetDownPieces) {
+      lifted_[kept++] = id;
+      continue;
+    }
+    pieces += piecesOf(r->body);
+    setDown(id);
+  }
+  lifted_.resize(kept);
+}
+
+// Whether any fixture of a overlaps one of b. Spends tests from the budget; a test it cannot pay
+// for counts as an overlap, to be looked at again. The boxes of b's pieces are worked out once.
+bool BodySeparation::overlap(b2Body* a, b2Body* b, int& budget) {
+  boxes_.clear();
+  for (b2Fixture* fb = b->GetFixtureList(); fb; fb = fb->GetNext())
+    for (int32 cb = 0; cb < fb->GetShape()->GetChildCount(); ++cb) boxes_.push_back(boxOf(fb, cb));
+  for (b2Fixture* fa = a->GetFixtureList(); fa; fa = fa->GetNext())
+    for (int32 ca = 0; ca < fa->GetShape()->GetChildCount(); ++ca) {
+      const b2AABB boxA = boxOf(fa, ca);
+      size_t k = 0;
+      for (b2Fixture* fb = b->GetFixtureList(); fb; fb = fb->GetNext())
+        for (int32 cb = 0; cb < fb->GetShape()->GetChildCount(); ++cb, ++k) {
+          if (!b2TestOverlap(boxA, boxes_[k])) continue;
+          if (--budget < 0) return true;
+          if (shapesOverlap(fa, ca, fb, cb)) return true;
+        }
+    }
+  return false;
+}
+
 // Frees the pairs that no longer overlap, a share of them each step, from where the last step
 // stopped.
 void BodySeparation::release() {
@@ -489,7 +659,8 @@ void BodySeparation::release() {
     p.freed = true;
     --frees;
     any = true;
-    touch(a, be_.find(p.b));  // their fixture pairs are found again
+    b2Body* b = be_.find(p.b);
+    if (a->IsEnabled() && b->IsEnabled()) touch(a, b);  // their fixture pairs are found again
   }
   if (!any) {
     cursor_ = i;

@@ -16,8 +16,14 @@ class BodySeparation final : public b2ContactFilter, public b2QueryCallback {
   /// Works on the backend's world and pools, which it reaches only once they are made.
   explicit BodySeparation(PhysicsWorld::Backend& backend);
 
-  /// A body takes part in the simulation from now on; it is looked at before the next step.
-  void join(BodyId id);
+  /// A body takes part in the simulation from now on; it is looked at before the next step. A
+  /// body in a crowd is lifted out of the broad phase while it parts, unless `mayLift` is false.
+  void join(BodyId id, bool mayLift = true);
+  /// True while the body is lifted out of the broad phase: it takes part in the simulation all
+  /// the same.
+  bool lifted(BodyId id) const;
+  /// The body is no longer lifted, and stays out of the broad phase (it is made inactive).
+  void letGo(BodyId id);
   /// True while the two bodies are kept apart.
   bool apart(BodyId a, BodyId b) const;
   /// Pairs kept apart.
@@ -67,7 +73,17 @@ class BodySeparation final : public b2ContactFilter, public b2QueryCallback {
     b2Vec2 added;  ///< velocity the last push added, m/s
   };
 
+  struct InTheWay;
+  struct Joining {
+    BodyId id;
+    bool mayLift;
+  };
+
   void findNewPairs();
+  bool taking(BodyId id, b2Body* body) const;
+  void setDown();
+  void setDown(BodyId id);
+  bool blocked(b2Body* body, b2Vec2 to);
   Partner* partnerOf(b2Body* other);
   void groupHits();
   template <class F>
@@ -82,23 +98,27 @@ class BodySeparation final : public b2ContactFilter, public b2QueryCallback {
   b2Vec2 takeBack(BodyId id, b2Vec2 v);
   void settle();
   void touch(b2Body* a, b2Body* b);
+  bool overlap(b2Body* a, b2Body* b, int& budget);
   void release();
   void reindex();
   bool indexed(uint64_t key) const;
 
   PhysicsWorld::Backend& be_;
-  std::vector<BodyId> joined_;
+  std::vector<Joining> joined_;
+  std::vector<BodyId> lifting_, lifted_;  ///< the crowd lifted this pass; all the bodies lifted
+  std::vector<BodyId> blocked_;           ///< lifted bodies that met something in the way this step
   std::vector<Pair> pairs_;  ///< sorted by key
   std::vector<uint64_t> index_;  ///< the pairs' keys by hash, for the filter
   std::vector<Partner> partners_;
   std::vector<Hit> hits_;
   std::vector<b2Fixture*> sortedHits_;
+  std::vector<b2AABB> boxes_;  ///< scratch of the overlap tests
   std::vector<Way> ways_;
   std::vector<Push> pushed_, pushing_;  ///< the last step's pushes, this step's
   size_t cursor_ = 0;
   uint32_t step_ = 0;  ///< steps taken
   uint32_t pass_ = 0;  ///< stamp of the bodies looked at in this pass
-  uint32_t partnerPass_ = 0, wayPass_ = 0;  ///< stamps of the partners' and ways' entries
+  uint32_t partnerPass_ = 0, wayPass_ = 0, liftPass_ = 0;  ///< stamps of the partners' and ways' entries
   uint64_t asked_ = 0;  ///< fixture pairs the engine asked the filter about, ever
   const b2Body *lastA_ = nullptr, *lastB_ = nullptr;  ///< the pair the filter answered last
   bool lastApart_ = false;

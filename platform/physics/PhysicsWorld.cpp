@@ -198,6 +198,10 @@ void PhysicsWorld::setType(BodyId id, BodyType type) {
   Backend& be = *backend_;
   b2Body* b = be.find(id);
   if (!b || be.locked() || b->GetType() == toEngine(type)) return;
+  if (be.separation.lifted(id)) {  // back among the others first
+    be.separation.letGo(id);
+    b->SetEnabled(true);
+  }
   be.separation.join(id);
   if (type != BodyType::Dynamic) {
     b->SetType(toEngine(type));  // the engine gives such a body no mass: nothing to sum
@@ -285,13 +289,18 @@ void PhysicsWorld::setAngularVelocity(BodyId id, float degreesPerStep) {
 
 bool PhysicsWorld::active(BodyId id) const {
   b2Body* b = backend_->find(id);
-  return b && b->IsEnabled();
+  return b && (b->IsEnabled() || backend_->separation.lifted(id));
 }
 
 void PhysicsWorld::setActive(BodyId id, bool on) {
   Backend& be = *backend_;
   b2Body* b = be.find(id);
-  if (!b || be.locked() || b->IsEnabled() == on) return;
+  if (!b || be.locked()) return;
+  if (be.separation.lifted(id)) {  // active while its crowd parts
+    if (!on) be.separation.letGo(id);
+    return;
+  }
+  if (b->IsEnabled() == on) return;
   b->SetEnabled(on);
   if (on) be.separation.join(id);
 }

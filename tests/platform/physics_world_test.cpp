@@ -509,3 +509,73 @@ TEST(PhysicsWorld, ACrowdIsLookedAtBodyByBodyAndItsFreedPairsInThePileAreFoundAg
   for (size_t i = 0; i < crowd.size(); ++i)
     for (size_t j = 0; j < i; ++j) EXPECT_LT(deepestOverlap(w, crowd[i], crowd[j]), 1) << i << " " << j;
 }
+
+TEST(PhysicsWorld, ACrowdOfBodiesOfManyPiecesUnfoldsOutOfTheBroadPhaseWithoutPassingThroughAWall) {
+  // 12 bodies of 25 pieces at one spot, a static block just right of them: the crowd is lifted
+  // out of the broad phase (the engine is asked about none of its pairs of pieces) and unfolds at
+  // a capped speed; the bodies that reach the block stop at it; all come down and collide again.
+  PhysicsWorld w;  // gravity down
+  const BodyId block = gridBody(w, {700, 500}, BodyType::Static, true, 40);  // 600 to 800
+  std::vector<BodyId> crowd;
+  for (int i = 0; i < 12; ++i) crowd.push_back(gridBody(w, {540, 500}, BodyType::Dynamic, false));
+  for (BodyId b : crowd) w.setActive(b, true);
+  const uint64_t asked = w.backend().separation.work().asked;
+  w.step();
+  EXPECT_EQ(w.separatingPairs(), 66u);
+  for (BodyId b : crowd) {
+    EXPECT_TRUE(w.active(b));
+    EXPECT_TRUE(w.backend().separation.lifted(b));
+  }
+  std::vector<Vec2> last;
+  for (BodyId b : crowd) last.push_back(w.position(b));
+  int steps = 1, liftedSteps = 0;
+  for (; steps < 900 && w.separatingPairs() > 0; ++steps) {
+    w.step();
+    bool anyLifted = false;
+    for (size_t i = 0; i < crowd.size(); ++i) {
+      const bool lifted = w.backend().separation.lifted(crowd[i]);
+      anyLifted |= lifted;
+      const Vec2 p = w.position(crowd[i]);
+      if (lifted) EXPECT_LE(std::hypot(p.x - last[i].x, p.y - last[i].y), 3.01f) << steps;  // no fall, no blast
+      last[i] = p;
+      EXPECT_LT(deepestOverlap(w, crowd[i], block), 1) << i << " at step " << steps;
+    }
+    if (anyLifted) ++liftedSteps;
+    if (anyLifted && steps < 10) EXPECT_EQ(w.backend().separation.work().asked, asked) << steps;
+  }
+  EXPECT_EQ(w.separatingPairs(), 0u);
+  EXPECT_GT(liftedSteps, 5);
+  for (BodyId b : crowd) EXPECT_FALSE(w.backend().separation.lifted(b));
+  for (int s = 0; s < 60; ++s) w.step();
+  for (size_t i = 0; i < crowd.size(); ++i) {
+    EXPECT_LT(deepestOverlap(w, crowd[i], block), 1) << i;
+    for (size_t j = 0; j < i; ++j) EXPECT_LT(deepestOverlap(w, crowd[i], crowd[j]), 1) << i << " " << j;
+  }
+}
+
+TEST(PhysicsWorld, ALiftedBodyMadeInactiveStaysOutAndComesBackAsAnyOther) {
+  PhysicsWorld w({0, 0});
+  std::vector<BodyId> crowd;
+  for (int i = 0; i < 10; ++i) crowd.push_back(gridBody(w, {500, 500}, BodyType::Dynamic, false));
+  for (BodyId b : crowd) w.setActive(b, true);
+  w.step();
+  ASSERT_TRUE(w.backend().separation.lifted(crowd[0]));
+  w.setActive(crowd[0], false);
+  EXPECT_FALSE(w.active(crowd[0]));
+  EXPECT_FALSE(w.backend().separation.lifted(crowd[0]));
+  const Vec2 at = w.position(crowd[0]);
+  w.step();
+  EXPECT_EQ(w.separatingPairs(), 36u);  // its pairs went with it
+  EXPECT_EQ(w.position(crowd[0]).x, at.x);
+  // Made active again (moved clear of the crowd), it takes part as any body does.
+  w.setTransform(crowd[0], {900, 500}, 0);
+  w.setActive(crowd[0], true);
+  w.step();
+  EXPECT_TRUE(w.active(crowd[0]));
+  EXPECT_FALSE(w.backend().separation.lifted(crowd[0]));
+  // A lifted body made static comes back into the broad phase first.
+  ASSERT_TRUE(w.backend().separation.lifted(crowd[1]));
+  w.setType(crowd[1], BodyType::Static);
+  EXPECT_FALSE(w.backend().separation.lifted(crowd[1]));
+  EXPECT_TRUE(w.backend().find(crowd[1])->IsEnabled());
+}
