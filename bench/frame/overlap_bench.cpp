@@ -1,10 +1,11 @@
 // Scenes a user can stack that once made frames of seconds: bodies that start inside each other
 // (one boat dropped at the same place in each of 26 runs and kept, so every start begins with all
-// of them overlapping; 60 boats, and 200 boxes of one piece, at one spot likewise) and a
-// self-crossing dynamic terrain of 73 points drawn inside a static one of 96 points. Each runs whole frames through the headless runner with the null renderer after
-// the start (3 s of boats; 7 s of the terrain, which rises out of the static one and lands on
-// it): the time reported is that of one frame, averaged, beside the worst frame and the most
-// contacts the physics held. The budget is a frame at 60 fps (16.7 ms).
+// of them overlapping; 60 and 100 boats, and 200 and 400 boxes of one piece, at one spot
+// likewise) and a self-crossing dynamic terrain of 73 points drawn inside a static one of 96
+// points. Each runs whole frames through the headless runner with the null renderer after the
+// start (3 s of boats; 7 s of the terrain, which rises out of the static one and lands on it):
+// the time reported is that of one frame, averaged, beside the worst frame and the most contacts
+// the physics held. The budget is a frame at 60 fps (16.7 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -85,9 +86,17 @@ BENCHMARK(BM_StackedBoatsFrame)->Arg(180)->Iterations(2)->UseManualTime()->Unit(
 void BM_SixtyBoatsAtOneSpotFrame(benchmark::State& st) { crowdAtOneSpot(st, "map_item_box2D_boat", 60); }
 BENCHMARK(BM_SixtyBoatsAtOneSpotFrame)->Arg(180)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+/// 100 boats at one spot: a larger crowd, 5 s of it (it thins out in the air and comes down).
+void BM_HundredBoatsAtOneSpotFrame(benchmark::State& st) { crowdAtOneSpot(st, "map_item_box2D_boat", 100); }
+BENCHMARK(BM_HundredBoatsAtOneSpotFrame)->Arg(300)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 /// 200 boxes of one piece each at one spot: every pair overlaps by a single pair of fixtures.
 void BM_TwoHundredBoxesAtOneSpotFrame(benchmark::State& st) { crowdAtOneSpot(st, "map_item_box2D_box1", 200); }
 BENCHMARK(BM_TwoHundredBoxesAtOneSpotFrame)->Arg(180)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// 400 boxes at one spot: 79,800 pairs.
+void BM_FourHundredBoxesAtOneSpotFrame(benchmark::State& st) { crowdAtOneSpot(st, "map_item_box2D_box1", 400); }
+BENCHMARK(BM_FourHundredBoxesAtOneSpotFrame)->Arg(180)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// A ring of n points about (cx, cy) of radius r, wobbling by up to `wobble`, clockwise on screen.
 tess::Path ring(int n, double cx, double cy, double r, double wobble, tess::Random& random) {

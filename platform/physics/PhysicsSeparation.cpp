@@ -68,9 +68,9 @@ constexpr int kLiftPieces = 4;
 constexpr uint32_t kMostLiftedSteps = 120;
 /// Pieces of the bodies set down at most a step.
 constexpr int kSetDownPieces = 130;
-/// Most pairs kept apart at once (a crowd of 360 bodies at one spot); pairs found beyond that
+/// Most pairs kept apart at once (a crowd of 512 bodies at one spot); pairs found beyond that
 /// collide as usual.
-constexpr size_t kMaxPairs = 65536;
+constexpr size_t kMaxPairs = 131072;
 
 uint64_t pairKey(uint32_t a, uint32_t b) { return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a; }
 
