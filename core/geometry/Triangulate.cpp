@@ -78,8 +78,10 @@ class CountTree {
 // outline left (what a pick names) is its rank among the remaining corners.
 class Outline {
  public:
-  explicit Outline(const PointList& polygon)
-      : n_(pointList_count(polygon)), xy_(polygon.begin(), polygon.begin() + 2 * std::ptrdiff_t(n_)) {
+  // Starts over with every corner of the polygon.
+  void reset(const PointList& polygon) {
+    n_ = pointList_count(polygon);
+    xy_.assign(polygon.begin(), polygon.begin() + 2 * std::ptrdiff_t(n_));
     const int m = n_;
     next.resize(size_t(m));
     prev.resize(size_t(m));
@@ -115,7 +117,7 @@ class Outline {
   std::vector<int> next, prev;
 
  private:
-  int n_;
+  int n_ = 0;
   std::vector<double> xy_;
   CountTree present_;
 };
@@ -705,6 +707,23 @@ bool surelyApart(const EdgeShape& e, const EdgeShape& f, double d) {
   return beyondEdge(e, f) || beyondEdge(f, e);
 }
 
+// The sweep's lists, kept from one triangulation to the next.
+struct SweepRoom {
+  // An edge from its left end (the lesser in x, then y) to its right end, and how far from its
+  // line a side is clear.
+  struct Span {
+    double x, y, dx, dy, sure;
+    int left, right;
+  };
+  struct Place {
+    double x, y;
+    int corner;
+  };
+  std::vector<Span> edge;
+  std::vector<Place> places;
+  std::vector<int> order, sweep;
+};
+
 // Whether every two edges of the outline (edge k runs from corner k) that share no corner are
 // surely d or more apart; false when unsure. Two segments that do not cross are nearest at an end
 // of one, so it is enough that no corner lies within d of an edge it does not end, and that no
@@ -713,7 +732,8 @@ bool surelyApart(const EdgeShape& e, const EdgeShape& f, double d) {
 // it: two edges that cross are next to each other in that order somewhere left of their leftmost
 // crossing, so only edges that become neighbours are tested. With no corner near an edge it does
 // not end, each new edge's place in the order is decided by a clear side, or is given up as unsure.
-bool edgesApart(const Outline& o, const SearchGrid& grid, const std::vector<EdgeShape>& shape, double d, double span) {
+bool edgesApart(const Outline& o, const SearchGrid& grid, const std::vector<EdgeShape>& shape, double d, double span,
+                SweepRoom& room) {
   const int m = o.total();
   for (int k = 0; k < m; ++k) {
     const int j = (k + 1) % m;
@@ -722,52 +742,40 @@ bool edgesApart(const Outline& o, const SearchGrid& grid, const std::vector<Edge
         }))
       return false;
   }
-  // Each edge from its left end (the lesser in x, then y) to its right end, and how far from its
-  // line a side is clear.
-  struct Span {
-    double x, y, dx, dy, sure;
-    int left, right;
-  };
-  std::vector<Span> edge(static_cast<size_t>(m));
+  std::vector<SweepRoom::Span>& edge = room.edge;
+  edge.resize(size_t(m));
   const auto before = [&](int p, int q) { return o.X(p) < o.X(q) || (o.X(p) == o.X(q) && o.Y(p) < o.Y(q)); };
   for (int k = 0; k < m; ++k) {
     const int j = (k + 1) % m, l = before(k, j) ? k : j, r = l == k ? j : k;
     const double dx = o.X(r) - o.X(l), dy = o.Y(r) - o.Y(l);
-    edge[size_t(k)] = Span{o.X(l), o.Y(l), dx, dy, 1e-12 * span * std::sqrt(dx * dx + dy * dy), l, r};
+    edge[size_t(k)] = SweepRoom::Span{o.X(l), o.Y(l), dx, dy, 1e-12 * span * std::sqrt(dx * dx + dy * dy), l, r};
   }
   // The corners in sweep order; at each, edges leave the sweep (those it is the right end of)
   // before others join it.
-  struct Place {
-    double x, y;
-    int corner;
-  };
-  std::vector<Place> places(static_cast<size_t>(m));
+  using Place = SweepRoom::Place;
+  std::vector<Place>& places = room.places;
+  places.resize(size_t(m));
   for (int k = 0; k < m; ++k) places[size_t(k)] = Place{o.X(k), o.Y(k), k};
   std::sort(places.begin(), places.end(), [](const Place& p, const Place& q) {
     return p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && p.corner < q.corner)));
   });
-  std::vector<int> order(static_cast<size_t>(m));
+  std::vector<int>& order = room.order;
+  order.resize(size_t(m));
   for (int k = 0; k < m; ++k) order[size_t(k)] = places[size_t(k)].corner;
   bool unsure = false;
   // Which side of edge g the point (x, y) lies: +1 above (greater y), -1 below, 0 when too near
   // its line to tell.
   const auto sideOfEdge = [&](int g, double x, double y) {
-    const Span& e = edge[size_t(g)];
+    const SweepRoom::Span& e = edge[size_t(g)];
     const double s = e.dx * (y - e.y) - e.dy * (x - e.x);
     return s > e.sure ? 1 : s < -e.sure ? -1 : 0;
   };
   // Edge g lies below edge k where k joins: below k's left end, or, where both join at one
   // corner, below its right end.
   const auto belowJoining = [&](int g, int k) {
-    const Span& e = edge[size_t(k)];
+    const SweepRoom::Span& e = edge[size_t(k)];
     int side = sideOfEdge(g, e.x, e.y);
     if (side == 0 && edge[size_t(g)].left == e.left) side = sideOfEdge(g, e.x + e.dx, e.y + e.dy);
-    if (side == 0) unsure = true;
-    return side > 0;
-  };
-  // Edge g lies below the point where edge k leaves (its right end p).
-  const auto belowLeaving = [&](int g, int p) {
-    const int side = sideOfEdge(g, o.X(p), o.Y(p));
     if (side == 0) unsure = true;
     return side > 0;
   };
@@ -775,23 +783,41 @@ bool edgesApart(const Outline& o, const SearchGrid& grid, const std::vector<Edge
     const int gap = std::abs(a - b);
     return gap == 1 || gap == m - 1 || surelyApart(shape[size_t(a)], shape[size_t(b)], d);
   };
-  // The edges the sweep line meets, from below.
-  std::vector<int> sweep;
+  // The edges the sweep line meets, from below. An edge that leaves is found by its id: no
+  // crossing lies left of the sweep line (it would have been found), so the order is right and
+  // needs no checking there. Where one edge ends at p and the next begins (most corners), the new
+  // edge takes the old one's place when it lies between the same neighbours.
+  std::vector<int>& sweep = room.sweep;
+  sweep.clear();
   for (size_t n = 0; n < order.size(); ++n) {
     const int p = order[n];
     if (n > 0 && !before(order[n - 1], p)) return false;  // two corners at one point
     const int ends[2] = {(p + m - 1) % m, p};
-    for (int k : ends) {
-      if (edge[size_t(k)].right != p) continue;
-      // The edges below p, then the edges that end at p (this one, and maybe the one before).
-      auto it = std::partition_point(sweep.begin(), sweep.end(), [&](int g) { return g == k || edge[size_t(g)].right == p ? false : belowLeaving(g, p); });
-      while (it != sweep.end() && *it != k && edge[size_t(*it)].right == p) ++it;
-      if (it == sweep.end() || *it != k || unsure) return false;
+    const bool leaves[2] = {edge[size_t(ends[0])].right == p, edge[size_t(ends[1])].right == p};
+    if (leaves[0] != leaves[1]) {
+      const int gone = ends[leaves[0] ? 0 : 1], k = ends[leaves[0] ? 1 : 0];
+      const auto it = std::find(sweep.begin(), sweep.end(), gone);
+      if (it == sweep.end()) return false;
+      const bool fits = (it == sweep.begin() || belowJoining(*(it - 1), k)) &&
+                        (it + 1 == sweep.end() || !belowJoining(*(it + 1), k));
+      if (unsure) return false;
+      if (fits) {
+        *it = k;
+        if (it != sweep.begin() && !apart(*(it - 1), k)) return false;
+        if (it + 1 != sweep.end() && !apart(*(it + 1), k)) return false;
+        continue;
+      }
+    }
+    for (int s = 0; s < 2; ++s) {
+      if (!leaves[s]) continue;
+      const auto it = std::find(sweep.begin(), sweep.end(), ends[s]);
+      if (it == sweep.end()) return false;
       if (it != sweep.begin() && it + 1 != sweep.end() && !apart(*(it - 1), *(it + 1))) return false;
       sweep.erase(it);
     }
-    for (int k : ends) {
-      if (edge[size_t(k)].left != p) continue;
+    for (int s = 0; s < 2; ++s) {
+      if (leaves[s]) continue;
+      const int k = ends[s];
       const auto it = sweep.insert(std::lower_bound(sweep.begin(), sweep.end(), k, belowJoining), k);
       if (unsure) return false;
       if (it != sweep.begin() && !apart(*(it - 1), k)) return false;
@@ -901,17 +927,31 @@ int clipStuckCorner(Outline& o, int first, PointList& out) {
   return gone;
 }
 
+// Everything a triangulation works in, kept for the next one on the same thread: a blast
+// triangulates many pieces, and the lists then need no new memory.
+struct Workspace {
+  Outline o;
+  Candidates candidates;
+  SearchGrid grid;
+  LineIndex lines;
+  std::vector<char> apart;
+  std::vector<EdgeShape> shape;
+  SweepRoom sweep;
+};
+
 PointList triangulate(const PointList& polygon, Random& random, bool quick) {
   PointList triangles;
   const int m = pointList_count(polygon);
   if (m < 3) return triangles;
   triangles.reserve(size_t(m - 2) * 6);
 
-  Outline o(polygon);
-  Candidates candidates;
-  SearchGrid grid;
-  LineIndex lines;
-  std::vector<char> apart;
+  thread_local Workspace room;
+  Outline& o = room.o;
+  o.reset(polygon);
+  Candidates& candidates = room.candidates;
+  SearchGrid& grid = room.grid;
+  LineIndex& lines = room.lines;
+  std::vector<char>& apart = room.apart;
   bool trusting = true;
   // The grid lists an edge also in the cells it only passes within `pad` of, and the line index
   // finds the edges within `pad` of a diagonal's line: far above the rounding of the crossing
@@ -925,7 +965,8 @@ PointList triangulate(const PointList& polygon, Random& random, bool quick) {
     grid.build(o, 0, pad);
     lines.build(o, pad, span);
     apart.assign(size_t(m), 1);
-    std::vector<EdgeShape> shape(static_cast<size_t>(m));
+    std::vector<EdgeShape>& shape = room.shape;
+    shape.resize(size_t(m));
     for (int i = 0; i < m; ++i) {
       const int j = (i + 1) % m;
       shape[size_t(i)] = shapeOf(o.X(i), o.Y(i), o.X(j), o.Y(j), pad);
@@ -935,7 +976,7 @@ PointList triangulate(const PointList& polygon, Random& random, bool quick) {
     // cheaper, falling back on the pairs where it cannot tell.
     double length = 0;
     for (const EdgeShape& e : shape) length += std::sqrt(e.len2);
-    if (length < m * grid.cellSize() || !edgesApart(o, grid, shape, pad, span)) {
+    if (length < m * grid.cellSize() || !edgesApart(o, grid, shape, pad, span, room.sweep)) {
       grid.listEdges(o, 0);
       grid.forEachPairSharingACell([&](int i, int j) {
         // Edge k runs from corner k; two edges in a row share a corner.
