@@ -320,6 +320,7 @@ class SearchGrid {
   bool anyCorner(const double (&px)[3], const double (&py)[3], double x0, double y0, double x1, double y1,
                  double reach, F&& f) const {
     const int c0box = column(x0 - reach), c1box = column(x1 + reach);
+    int gathered[kGather];
     // Per side: 1/dy, or 0 for a side all but level (taken whole in every row it meets).
     double perY[3];
     for (int s = 0; s < 3; ++s) {
@@ -348,11 +349,20 @@ class SearchGrid {
       }
       if (xl > xh) continue;
       const int c0 = std::max(c0box, column(xl - reach)), c1 = std::min(c1box, column(xh + reach));
+      // The row's cells are one run of slots. The slots in the box are gathered first, without a
+      // branch (a clipped corner's x fails every test), and then looked at.
       const size_t base = size_t(r) * size_t(gx_);
-      for (int k = cornerStart_[base + size_t(c0)], end = cornerStart_[base + size_t(c1) + 1]; k < end; ++k) {
-        const double x = cornerX_[size_t(k)], y = cornerY_[size_t(k)];
-        if (!((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1))) continue;  // also a clipped corner
-        if (f(cornerId_[size_t(k)], x, y)) return true;
+      for (int k = cornerStart_[base + size_t(c0)], end = cornerStart_[base + size_t(c1) + 1]; k < end;) {
+        int found = 0;
+        for (const int stop = std::min(end, k + kGather); k < stop; ++k) {
+          const double x = cornerX_[size_t(k)], y = cornerY_[size_t(k)];
+          gathered[found] = k;
+          found += int((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1));
+        }
+        for (int h = 0; h < found; ++h) {
+          const size_t g = size_t(gathered[h]);
+          if (f(cornerId_[g], cornerX_[g], cornerY_[g])) return true;
+        }
       }
     }
     return false;
@@ -432,6 +442,8 @@ class SearchGrid {
     }
     return false;
   }
+
+  static constexpr int kGather = 32;
 
   struct Later {
     int id, next;  // an edge listed since the edges were, and the next such edge of the cell
@@ -861,11 +873,14 @@ bool isEarQuick(const Outline& o, SearchGrid& grid, LineIndex& lines, const std:
   const bool flat = !(-cross > 1e-12 * lab * lca);
   const double m = 1.001 * pad, wide = 2 * pad;
   const double px[3] = {ax, bx, cx}, py[3] = {ay, by, cy};
+  // The sides as sideOf takes them, each factor worked out once an ear.
+  const double abx = bx - ax, aby = by - ay, bcx = cx - bx, bcy = cy - by, cax = ax - cx, cay = ay - cy;
+  const double clearAB = m * lab, clearBC = m * lbc, clearCA = m * lca, clearFlat = 1.01 * pad * lca;
   const auto blocks = [&](int i, double x, double y) {
     if (i == e.a || i == e.b || i == e.c) return false;
-    const double s0 = sideOf(o, e.a, e.b, x, y), s1 = sideOf(o, e.b, e.c, x, y), s2 = sideOf(o, e.c, e.a, x, y);
+    const double s0 = abx * (y - ay) - aby * (x - ax), s1 = bcx * (y - by) - bcy * (x - bx), s2 = cax * (y - cy) - cay * (x - cx);
     if (x >= e.minX && x <= e.maxX && y >= e.minY && y <= e.maxY && s0 <= 0 && s1 <= 0 && s2 <= 0) return true;
-    const bool clear = flat ? std::fabs(s2) > 1.01 * pad * lca : (s0 > m * lab || s1 > m * lbc || s2 > m * lca);
+    const bool clear = flat ? std::fabs(s2) > clearFlat : (s0 > clearAB || s1 > clearBC || s2 > clearCA);
     if (!clear) sure = false;
     return false;
   };
