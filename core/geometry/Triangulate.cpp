@@ -313,9 +313,10 @@ class SearchGrid {
     });
   }
 
-  // Calls f(corner, x, y) for every remaining corner in the box that lies in a cell within
-  // `reach` of the triangle p0 p1 p2 (row by row: the stretch of the triangle's sides within the
-  // row, widened by reach); true as soon as f is.
+  // Calls f(corner, x, y) for every remaining corner in the box that lies within `reach` of the
+  // triangle p0 p1 p2 in x, row by row: within reach of the stretch of the triangle's sides that
+  // comes within reach of the row. Every corner within reach of the triangle is among them. True
+  // as soon as f is.
   template <class F>
   bool anyCorner(const double (&px)[3], const double (&py)[3], double x0, double y0, double x1, double y1,
                  double reach, F&& f) const {
@@ -349,15 +350,16 @@ class SearchGrid {
       }
       if (xl > xh) continue;
       const int c0 = std::max(c0box, column(xl - reach)), c1 = std::min(c1box, column(xh + reach));
-      // The row's cells are one run of slots. The slots in the box are gathered first, without a
-      // branch (a clipped corner's x fails every test), and then looked at.
+      const double left = std::max(x0, xl - reach), right = std::min(x1, xh + reach);
+      // The row's cells are one run of slots. The slots in the box and the row's stretch are
+      // gathered first, without a branch (a clipped corner's x fails every test), then looked at.
       const size_t base = size_t(r) * size_t(gx_);
       for (int k = cornerStart_[base + size_t(c0)], end = cornerStart_[base + size_t(c1) + 1]; k < end;) {
         int found = 0;
         for (const int stop = std::min(end, k + kGather); k < stop; ++k) {
           const double x = cornerX_[size_t(k)], y = cornerY_[size_t(k)];
           gathered[found] = k;
-          found += int((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1));
+          found += int((x >= left) & (x <= right) & (y >= y0) & (y <= y1));
         }
         for (int h = 0; h < found; ++h) {
           const size_t g = size_t(gathered[h]);
