@@ -313,42 +313,50 @@ class SearchGrid {
     });
   }
 
-  // Calls f(corner, x, y) for every remaining corner in the box that lies within `reach` of the
-  // triangle p0 p1 p2 in x, row by row: within reach of the stretch of the triangle's sides that
-  // comes within reach of the row. Every corner within reach of the triangle is among them. True
-  // as soon as f is.
+  // Calls f(corner, x, y) for every remaining corner but the triangle's own three (ids) in the
+  // box that lies within `reach` of the triangle p0 p1 p2 in x, row by row: within reach of the
+  // stretch of the triangle that comes within reach of the row. Every corner within reach of the
+  // triangle is among them. True as soon as f is.
   template <class F>
-  bool anyCorner(const double (&px)[3], const double (&py)[3], double x0, double y0, double x1, double y1,
-                 double reach, F&& f) const {
+  bool anyCorner(const int (&ids)[3], const double (&px)[3], const double (&py)[3], double x0, double y0, double x1,
+                 double y1, double reach, F&& f) const {
     const int c0box = column(x0 - reach), c1box = column(x1 + reach);
+    const int own0 = slot_[size_t(ids[0])], own1 = slot_[size_t(ids[1])], own2 = slot_[size_t(ids[2])];
     int gathered[kGather];
-    // Per side: 1/dy, or 0 for a side all but level (taken whole in every row it meets).
-    double perY[3];
-    for (int s = 0; s < 3; ++s) {
-      const double dy = py[(s + 1) % 3] - py[s];
-      perY[s] = std::fabs(dy) > cell_ * 1e-9 ? 1 / dy : 0;
+    // The corners from top to bottom: the long side runs from the first to the last, the other two
+    // meet at the middle one. A row's stretch of the triangle (a convex piece) reaches furthest at
+    // the sides' crossings of the row's two bounds and at the middle corner if the row holds it.
+    int top = 0, bottom = 0;
+    for (int s = 1; s < 3; ++s) {
+      if (py[s] < py[top]) top = s;
+      if (py[s] >= py[bottom]) bottom = s;
     }
+    if (top == bottom) bottom = (top + 1) % 3;
+    const int mid = 3 - top - bottom;
+    const RowSide along = rowSide(px[top], py[top], px[bottom], py[bottom]);
+    const RowSide upper = rowSide(px[top], py[top], px[mid], py[mid]);
+    const RowSide lower = rowSide(px[mid], py[mid], px[bottom], py[bottom]);
+    const double yTop = py[top], yMid = py[mid], yBottom = py[bottom], xMid = px[mid];
     for (int r = row(y0 - reach), r1 = row(y1 + reach); r <= r1; ++r) {
-      const double lo = oy_ + r * cell_ - reach, hi = oy_ + (r + 1) * cell_ + reach;
-      double xl = std::numeric_limits<double>::infinity(), xh = -xl;
-      for (int s = 0; s < 3; ++s) {
-        const double sx = px[s], sy = py[s], ex = px[(s + 1) % 3], ey = py[(s + 1) % 3];
-        double t0 = 0, t1 = 1;
-        if (perY[s] != 0) {
-          t0 = (lo - sy) * perY[s];
-          t1 = (hi - sy) * perY[s];
-          if (t0 > t1) std::swap(t0, t1);
-          if (t1 < 0 || t0 > 1) continue;
-          t0 = std::max(t0, 0.0);
-          t1 = std::min(t1, 1.0);
-        } else if (std::max(sy, ey) < lo || std::min(sy, ey) > hi) {
-          continue;
-        }
-        const double xa = sx + (ex - sx) * t0, xb = sx + (ex - sx) * t1;
-        xl = std::min({xl, xa, xb});
-        xh = std::max({xh, xa, xb});
+      const double lo = std::max(oy_ + r * cell_ - reach, yTop), hi = std::min(oy_ + (r + 1) * cell_ + reach, yBottom);
+      if (lo > hi) continue;
+      double xl = along.at(lo), xh = xl;
+      const auto take = [&](double x) {
+        xl = std::min(xl, x);
+        xh = std::max(xh, x);
+      };
+      take(along.at(hi));
+      take(lo <= yMid ? upper.at(lo) : lower.at(lo));
+      take(hi >= yMid ? lower.at(hi) : upper.at(hi));
+      if (lo <= yMid && yMid <= hi) take(xMid);
+      if (along.level || upper.level || lower.level) {
+        // A side all but level is taken whole.
+        for (const RowSide* side : {&along, &upper, &lower})
+          if (side->level) {
+            take(side->x);
+            take(side->x + side->dx);
+          }
       }
-      if (xl > xh) continue;
       const int c0 = std::max(c0box, column(xl - reach)), c1 = std::min(c1box, column(xh + reach));
       const double left = std::max(x0, xl - reach), right = std::min(x1, xh + reach);
       // The row's cells are one run of slots. The slots in the box and the row's stretch are
@@ -359,7 +367,7 @@ class SearchGrid {
         for (const int stop = std::min(end, k + kGather); k < stop; ++k) {
           const double x = cornerX_[size_t(k)], y = cornerY_[size_t(k)];
           gathered[found] = k;
-          found += int((x >= left) & (x <= right) & (y >= y0) & (y <= y1));
+          found += int((x >= left) & (x <= right) & (y >= y0) & (y <= y1) & (k != own0) & (k != own1) & (k != own2));
         }
         for (int h = 0; h < found; ++h) {
           const size_t g = size_t(gathered[h]);
@@ -446,6 +454,19 @@ class SearchGrid {
   }
 
   static constexpr int kGather = 32;
+
+  // A side of a triangle from its upper end down, as a row reads it: where it is at a height
+  // between its ends. One all but level (whose 1/dy would be huge) is marked so.
+  struct RowSide {
+    double x, y, dx, perY;
+    bool level;
+    double at(double h) const { return x + dx * std::clamp((h - y) * perY, 0.0, 1.0); }
+  };
+  RowSide rowSide(double xa, double ya, double xb, double yb) const {
+    const double dy = yb - ya;
+    const bool level = !(dy > cell_ * 1e-9);
+    return RowSide{xa, ya, xb - xa, level ? 0 : 1 / dy, level};
+  }
 
   struct Later {
     int id, next;  // an edge listed since the edges were, and the next such edge of the cell
@@ -878,15 +899,16 @@ bool isEarQuick(const Outline& o, SearchGrid& grid, LineIndex& lines, const std:
   // The sides as sideOf takes them, each factor worked out once an ear.
   const double abx = bx - ax, aby = by - ay, bcx = cx - bx, bcy = cy - by, cax = ax - cx, cay = ay - cy;
   const double clearAB = m * lab, clearBC = m * lbc, clearCA = m * lca, clearFlat = 1.01 * pad * lca;
-  const auto blocks = [&](int i, double x, double y) {
-    if (i == e.a || i == e.b || i == e.c) return false;
+  const int ids[3] = {e.a, e.b, e.c};
+  const auto blocks = [&](int, double x, double y) {
     const double s0 = abx * (y - ay) - aby * (x - ax), s1 = bcx * (y - by) - bcy * (x - bx), s2 = cax * (y - cy) - cay * (x - cx);
-    if (x >= e.minX && x <= e.maxX && y >= e.minY && y <= e.maxY && s0 <= 0 && s1 <= 0 && s2 <= 0) return true;
-    const bool clear = flat ? std::fabs(s2) > clearFlat : (s0 > clearAB || s1 > clearBC || s2 > clearCA);
-    if (!clear) sure = false;
-    return false;
+    // Worked out whole, without a branch: most corners looked at are near neither way.
+    const bool inside = (x >= e.minX) & (x <= e.maxX) & (y >= e.minY) & (y <= e.maxY) & (s0 <= 0) & (s1 <= 0) & (s2 <= 0);
+    const bool clear = flat ? std::fabs(s2) > clearFlat : (s0 > clearAB) | (s1 > clearBC) | (s2 > clearCA);
+    sure = sure & clear;  // of no account once a corner is inside
+    return inside;
   };
-  if (grid.anyCorner(px, py, e.minX - wide, e.minY - wide, e.maxX + wide, e.maxY + wide, 64 * pad, blocks))
+  if (grid.anyCorner(ids, px, py, e.minX - wide, e.minY - wide, e.maxX + wide, e.maxY + wide, 64 * pad, blocks))
     return false;
   const double dx = cx - ax, dy = cy - ay, len2 = dx * dx + dy * dy;
   // A diagonal too short to have a direction: the line index cannot answer for it.
