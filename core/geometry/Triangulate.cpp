@@ -301,15 +301,18 @@ class SearchGrid {
     }
   }
 
-  // Calls f(corner, x, y) for every remaining corner in a cell within pad of the segment; true
-  // as soon as f is.
-  template <class F>
-  bool anyCornerNear(double x0, double y0, double x1, double y1, F&& f) const {
-    return cellsNear(x0, y0, x1, y1, [&](size_t c) {
-      for (int k = cornerStart_[c], end = cornerStart_[c + 1]; k < end; ++k)
-        if (!std::isnan(cornerX_[size_t(k)]) && f(cornerId_[size_t(k)], cornerX_[size_t(k)], cornerY_[size_t(k)]))
-          return true;
-      return false;
+  // Whether near(x, y) holds for a remaining corner but i and j in a cell within pad of the
+  // segment. near is asked of every corner in those cells, without a branch, and must be false
+  // for a clipped one (its x is not a number).
+  template <class N>
+  bool anyCornerNear(double x0, double y0, double x1, double y1, int i, int j, N&& near) const {
+    const int skip0 = slot_[size_t(i)], skip1 = slot_[size_t(j)];
+    return rowsNear(x0, y0, x1, y1, [&](int r, int c0, int c1) {
+      const size_t base = size_t(r) * size_t(gx_);
+      bool any = false;
+      for (int k = cornerStart_[base + size_t(c0)], end = cornerStart_[base + size_t(c1) + 1]; k < end; ++k)
+        any |= near(cornerX_[size_t(k)], cornerY_[size_t(k)]) & (k != skip0) & (k != skip1);
+      return any;
     });
   }
 
@@ -431,6 +434,17 @@ class SearchGrid {
   // as f is.
   template <class F>
   bool cellsNear(double x0, double y0, double x1, double y1, F&& f) const {
+    return rowsNear(x0, y0, x1, y1, [&](int r, int c0, int c1) {
+      for (int c = c0; c <= c1; ++c)
+        if (f(size_t(r) * size_t(gx_) + size_t(c))) return true;
+      return false;
+    });
+  }
+
+  // Calls f(row, first column, last column) for the cells of each row that cellsNear passes;
+  // true as soon as f is.
+  template <class F>
+  bool rowsNear(double x0, double y0, double x1, double y1, F&& f) const {
     const double dy = y1 - y0;
     const int r0 = row(std::min(y0, y1) - pad_), r1 = row(std::max(y0, y1) + pad_);
     // A segment all but level is taken whole in every row: more cells, never fewer.
@@ -446,9 +460,7 @@ class SearchGrid {
         t1 = std::clamp(t1, 0.0, 1.0);
       }
       const double xa = x0 + (x1 - x0) * t0, xb = x0 + (x1 - x0) * t1;
-      const int c0 = column(std::min(xa, xb) - pad_), c1 = column(std::max(xa, xb) + pad_);
-      for (int c = c0; c <= c1; ++c)
-        if (f(size_t(r) * size_t(gx_) + size_t(c))) return true;
+      if (f(r, column(std::min(xa, xb) - pad_), column(std::max(xa, xb) + pad_))) return true;
     }
     return false;
   }
@@ -717,12 +729,12 @@ EdgeShape shapeOf(double x0, double y0, double x1, double y1, double d) {
                    std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1)};
 }
 
-// Corner (x, y) lies surely more than d from edge e.
-bool pointBeyondEdge(const EdgeShape& e, double x, double y) {
-  const double s = e.dx * (y - e.y0) - e.dy * (x - e.x0);
-  if (std::fabs(s) > e.m) return true;
-  const double t = e.dx * (x - e.x0) + e.dy * (y - e.y0);
-  return t < -e.m || t > e.len2 + e.m;
+// Whether corner (x, y) may lie within d of edge e: not surely more than d from its line, nor
+// surely more than d before or past its ends. Worked out whole, without a branch; false for a
+// corner whose x is not a number.
+bool pointNearEdge(const EdgeShape& e, double x, double y) {
+  const double s = e.dx * (y - e.y0) - e.dy * (x - e.x0), t = e.dx * (x - e.x0) + e.dy * (y - e.y0);
+  return (std::fabs(s) <= e.m) & (t >= -e.m) & (t <= e.len2 + e.m);
 }
 
 // Edge f lies more than d to one side of edge e's line, or more than d past one of e's ends along
@@ -772,9 +784,8 @@ bool edgesApart(const Outline& o, const SearchGrid& grid, const std::vector<Edge
   const int m = o.total();
   for (int k = 0; k < m; ++k) {
     const int j = (k + 1) % m;
-    if (grid.anyCornerNear(o.X(k), o.Y(k), o.X(j), o.Y(j), [&](int i, double x, double y) {
-          return i != k && i != j && !pointBeyondEdge(shape[size_t(k)], x, y);
-        }))
+    const EdgeShape& e = shape[size_t(k)];
+    if (grid.anyCornerNear(o.X(k), o.Y(k), o.X(j), o.Y(j), k, j, [&](double x, double y) { return pointNearEdge(e, x, y); }))
       return false;
   }
   std::vector<SweepRoom::Span>& edge = room.edge;
@@ -820,17 +831,19 @@ bool edgesApart(const Outline& o, const SearchGrid& grid, const std::vector<Edge
   };
   // The edges the sweep line meets, from below. An edge that leaves is found by its id: no
   // crossing lies left of the sweep line (it would have been found), so the order is right and
-  // needs no checking there. Where one edge ends at p and the next begins (most corners), the new
-  // edge takes the old one's place when it lies between the same neighbours.
+  // needs no checking there. Where one edge ends at p and the next begins, the new edge takes the
+  // old one's place when it lies between the same neighbours. Two edges that end at p are next to
+  // each other (an edge between them would pass through p), and two that begin at p go in
+  // together, at the place either would take among the others.
   std::vector<int>& sweep = room.sweep;
   sweep.clear();
   for (size_t n = 0; n < order.size(); ++n) {
     const int p = order[n];
     if (n > 0 && !before(order[n - 1], p)) return false;  // two corners at one point
-    const int ends[2] = {(p + m - 1) % m, p};
-    const bool leaves[2] = {edge[size_t(ends[0])].right == p, edge[size_t(ends[1])].right == p};
-    if (leaves[0] != leaves[1]) {
-      const int gone = ends[leaves[0] ? 0 : 1], k = ends[leaves[0] ? 1 : 0];
+    const int in = (p + m - 1) % m, out = p;  // the edges that end and begin at corner p
+    const bool inLeaves = edge[size_t(in)].right == p, outLeaves = edge[size_t(out)].right == p;
+    if (inLeaves != outLeaves) {
+      const int gone = inLeaves ? in : out, k = inLeaves ? out : in;
       const auto it = std::find(sweep.begin(), sweep.end(), gone);
       if (it == sweep.end()) return false;
       const bool fits = (it == sweep.begin() || belowJoining(*(it - 1), k)) &&
@@ -838,25 +851,30 @@ bool edgesApart(const Outline& o, const SearchGrid& grid, const std::vector<Edge
       if (unsure) return false;
       if (fits) {
         *it = k;
-        if (it != sweep.begin() && !apart(*(it - 1), k)) return false;
-        if (it + 1 != sweep.end() && !apart(*(it + 1), k)) return false;
+      } else {
+        if (it != sweep.begin() && it + 1 != sweep.end() && !apart(*(it - 1), *(it + 1))) return false;
+        sweep.erase(it);
+        const auto at = sweep.insert(std::lower_bound(sweep.begin(), sweep.end(), k, belowJoining), k);
+        if (unsure) return false;
+        if (at != sweep.begin() && !apart(*(at - 1), k)) return false;
+        if (at + 1 != sweep.end() && !apart(*(at + 1), k)) return false;
         continue;
       }
-    }
-    for (int s = 0; s < 2; ++s) {
-      if (!leaves[s]) continue;
-      const auto it = std::find(sweep.begin(), sweep.end(), ends[s]);
-      if (it == sweep.end()) return false;
-      if (it != sweep.begin() && it + 1 != sweep.end() && !apart(*(it - 1), *(it + 1))) return false;
-      sweep.erase(it);
-    }
-    for (int s = 0; s < 2; ++s) {
-      if (leaves[s]) continue;
-      const int k = ends[s];
-      const auto it = sweep.insert(std::lower_bound(sweep.begin(), sweep.end(), k, belowJoining), k);
-      if (unsure) return false;
       if (it != sweep.begin() && !apart(*(it - 1), k)) return false;
       if (it + 1 != sweep.end() && !apart(*(it + 1), k)) return false;
+    } else if (inLeaves) {
+      const auto it = std::find_if(sweep.begin(), sweep.end(), [&](int g) { return g == in || g == out; });
+      if (it == sweep.end() || it + 1 == sweep.end() || *(it + 1) != (*it == in ? out : in)) return false;
+      if (it != sweep.begin() && it + 2 != sweep.end() && !apart(*(it - 1), *(it + 2))) return false;
+      sweep.erase(it, it + 2);
+    } else {
+      const auto at = std::lower_bound(sweep.begin(), sweep.end(), in, belowJoining);
+      const bool inBelow = belowJoining(in, out);
+      if (unsure) return false;
+      const int pair[2] = {inBelow ? in : out, inBelow ? out : in};
+      const auto it = sweep.insert(at, pair, pair + 2);
+      if (it != sweep.begin() && !apart(*(it - 1), pair[0])) return false;
+      if (it + 2 != sweep.end() && !apart(*(it + 2), pair[1])) return false;
     }
   }
   return !unsure;
