@@ -210,6 +210,29 @@ TEST(GeometryProperty, QuickEarSearchGivesThePlainScansTriangles) {
     b.seed(seed);
     ASSERT_EQ(polygon_to_triangles(poly, a), polygon_to_triangles_plain(poly, b)) << "trial " << trial;
   }
+  // Outlines that cross themselves far from any corner, which only the sweep of the start check
+  // tells: points strewn at random (edges crossing everywhere), and stars with two neighbouring
+  // corners swapped (a single crossing). Were their edges taken for apart, ears whose diagonal
+  // meets an edge would pass.
+  for (int trial = 0; trial < 400; ++trial) {
+    PointList poly;
+    if (trial % 2 == 0) {
+      for (int i = 0, m = 5 + int(shapes.integer(60)); i < m; ++i) {
+        poly.push_back(shapes.real(1000));
+        poly.push_back(shapes.real(1000));
+      }
+    } else {
+      poly = randomStar(shapes, 20 + int(shapes.integer(400)));
+      const int m = pointList_count(poly), k = int(shapes.integer(m - 1)), l = (k + 1) % m;
+      std::swap(poly[size_t(2 * k)], poly[size_t(2 * l)]);
+      std::swap(poly[size_t(2 * k + 1)], poly[size_t(2 * l + 1)]);
+    }
+    const uint64_t seed = shapes.next();
+    Random a, b;
+    a.seed(seed);
+    b.seed(seed);
+    ASSERT_EQ(polygon_to_triangles(poly, a), polygon_to_triangles_plain(poly, b)) << "crossing " << trial;
+  }
   // A few outlines of the largest size the game triangulates.
   for (int big = 0; big < 3; ++big) {
     PointList poly = randomStar(shapes, 2999);
