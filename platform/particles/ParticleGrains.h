@@ -1,14 +1,14 @@
 #pragma once
-// The pass over the pairs for powder: grains are hard discs that touch without a spring, with
+// The passes over the pairs for powder: grains are hard discs that touch without a spring, with
 // Coulomb friction between them and nothing like a liquid's pressure (which would push a heap
-// flat like water). Two ideas make a heap stand in one pass a step:
-//  - the pass climbs against gravity (bottom rows first) and a grain resting on a grain that
-//    is itself at rest on the floor is held by it as by the floor: it takes the whole change
-//    of the pair and becomes a support in turn, so support climbs the whole heap at once;
-//  - after the move, a second pass pushes apart the grains that came closer than a grain's size,
-//    bottom up, the upper grain taking the push (settleGrains): moved, not given speed, so that
-//    nothing is left over to bounce, and in full, so that a deep heap cannot sink into itself
-//    and crowd its grains (their pairs stay few), whatever it started from.
+// flat like water). When every particle is a grain, one pass a step does all of it, before the
+// move (solveGrains): it climbs against gravity (bottom rows first), and the upper grain of a
+// pair takes the more of its change the more upright the pair stands, since the lower one rests
+// on grains that the pass has settled already. So support climbs a whole heap at once, and a
+// deep heap cannot sink into itself and crowd its grains (their pairs stay few), whatever it
+// started from. Among other kinds, the grain contacts are part of the liquid's pass, and a
+// second pass after the move pushes apart the grains that came closer than a grain's size
+// (settleGrains).
 #include <cstdint>
 
 #include "platform/particles/ParticlePairs.h"
@@ -17,26 +17,30 @@
 
 namespace tess {
 
-/// Constants of the grain passes, in the solver's half-velocity units.
+/// Constants of the grain pass.
 struct GrainConstants {
+  /// Size of a grain, m: grains closer than it touch.
+  float size = 0.0f;
   /// Coulomb friction coefficient.
-  float friction = 0.45f;
-  /// Grain size, diameters.
-  float grain = 0.7f;
-  /// Overlap (diameters) to the distance each grain moves, m.
-  float move = 0.0f;
-  /// Diameters a step to m/s.
-  float toVel = 1.0f;
+  float friction = 0.08f;
+  /// How far gravity moves a grain in a step, m.
+  float load = 0.0f;
+  /// Share of the size by which an overlap may part short of it, varied by pair and step.
+  float roughness = 0.1f;
+  /// Length of the step, s.
+  float dt = 1.0f / 60.0f;
   /// Unit vector of gravity.
   float gx = 0.0f, gy = 1.0f;
+  /// Speed below which a grain counts as at rest, m/s.
+  float rest = 0.0f;
+  /// Sideways shift a step of a grain perched upright on another, m.
+  float roll = 0.0f;
   /// Colour mixing per unit weight, in 1/256.
   float mix = 0.0f;
-  /// Varies the colour rounding from step to step.
+  /// Number of the step: varies the colour rounding and the side a perched grain rolls off to.
   uint32_t salt = 0;
-  /// Diameters kept from other groups when one is solid.
-  float solidSpacing = 0.9f;
-  /// Solid overlap (diameters) to velocity.
-  float solid = 0.0f;
+  /// Distance kept from other groups when one is solid, m.
+  float solidSpacing = 0.0f;
 };
 
 /// Constants of the pass that settles grains after the move.
@@ -55,14 +59,14 @@ struct GrainSettle {
   float maxSpeed = 1e9f;
 };
 
-/// After the move: pushes apart grains closer than a grain's size and holds back their slip
-/// (see the .cpp); with `mixedKinds`, only pairs of two grains among other kinds.
-void settleGrains(const ParticleTeam& team, ParticleStore& p, const ParticlePairs& pairs,
-                  const GrainSettle& c, bool mixedKinds);
-
-/// Applies the grain contacts of every pair to velocities; `support` marks the
-/// grains resting on the floor on entry and every grain held up by them on return.
-void relaxGrains(const ParticleTeam& team, ParticleStore& p, const ParticlePairs& pairs,
+/// Contacts, friction and overlaps of every pair of grains, on velocities and positions, when
+/// every particle is a grain.
+void solveGrains(const ParticleTeam& team, ParticleStore& p, const ParticlePairs& pairs,
                  uint8_t* support, const GrainConstants& c, bool mixColors, bool solidGroups);
+
+/// After the move, among other kinds: pushes apart pairs of grains closer than a grain's size
+/// and holds back their slip (see the .cpp).
+void settleGrains(const ParticleTeam& team, ParticleStore& p, const ParticlePairs& pairs,
+                  const GrainSettle& c);
 
 }  // namespace tess

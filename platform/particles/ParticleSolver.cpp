@@ -349,19 +349,21 @@ void ParticleSolver::relax(const ParticleTeam& team, ParticleStore& p, const Par
   if (s.anySolid) mode |= kModeSolid;
   if (s.anyYoung) mode |= kModeYoung;
   if ((mode & (kModePowder | kModeMixed)) == kModePowder) {
-    // Every particle is a grain: the grain passes.
+    // Every particle is a grain: the grain pass.
     GrainConstants g;
-    g.friction = t.powderFriction;
-    g.grain = t.grainSize;
-    g.move = 0.5f * t.grainStiffness * s.diameter;
-    g.toVel = s.diameter / s.dt;
+    g.size = t.grainSize * s.diameter;
+    g.friction = t.grainFriction;
+    g.load = s.load;
+    g.roughness = t.grainRoughness;
+    g.dt = s.dt;
     g.gx = s.gravityX;
     g.gy = s.gravityY;
+    g.roll = 0.02f * g.size;
+    g.rest = 0.05f * s.diameter / s.dt;
     g.mix = c.mix;
     g.salt = s.salt;
-    g.solidSpacing = c.solidSpacing;
-    g.solid = t.solidStiffness * halfVel;
-    relaxGrains(team, p, pairs, support_.data(), g, (mode & kModeMix) != 0, (mode & kModeSolid) != 0);
+    g.solidSpacing = t.solidSpacing * s.diameter;
+    solveGrains(team, p, pairs, support_.data(), g, (mode & kModeMix) != 0, (mode & kModeSolid) != 0);
     return;
   }
   static constexpr auto table = makeTable(std::make_integer_sequence<uint32_t, 128>{});

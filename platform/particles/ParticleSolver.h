@@ -60,6 +60,12 @@ struct ParticleTuning {
   float liquidCohesion = 0.03f;
   /// Coulomb friction coefficient between powder grains.
   float powderFriction = 0.45f;
+  /// The same where every particle is a grain (their pass holds a grain resting on another
+  /// as by the floor, which does much of what friction does among other kinds).
+  float grainFriction = 0.08f;
+  /// Share of the size by which two grains may stay closer, varied by pair and step: grains
+  /// that are not perfect discs pile as sand instead of packing into a lattice.
+  float grainRoughness = 0.1f;
   /// Size of a powder grain, diameters: closer grains touch like solid discs.
   float grainSize = 0.7f;
   /// Share of a grain overlap undone per step.
@@ -100,6 +106,8 @@ struct SolverStep {
   float gravityX = 0.0f, gravityY = 1.0f;
   /// Number of the step, which varies the rounding of colour mixing.
   uint32_t salt = 0;
+  /// How far gravity moves a particle in a step, m (what a grain's weight presses in).
+  float load = 0.0f;
 };
 
 /// The pair push in velocity units, halved (each side of a pair takes half): a pair of liquid

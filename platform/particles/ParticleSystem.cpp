@@ -484,6 +484,7 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
   ss.salt = stepCount_++;
   ss.gravityX = bs.gravityX;
   ss.gravityY = bs.gravityY;
+  ss.load = g * gravityScale_ * dt * dt;
   solver_.prepare(store_, ss, tuning_);
   if (world != nullptr) bodies_.gather(*world, grid_, bs.margin);
   const auto t2 = Clock::now();
@@ -558,17 +559,19 @@ void ParticleSystem::step(float dt, b2World* world, b2Vec2 gravity) {
     solver_.relax(team_, store_, pairs_, ss, tuning_);
     t6 = Clock::now();
     team_.runChunks(n, [=](int32_t, int32_t i0, int32_t i1) { move(uint32_t(i0), uint32_t(i1)); });
-    // Grains that the move brought closer than their size are pushed apart, before the
-    // fixtures have the last word.
-    GrainSettle gs;
-    gs.size = tuning_.grainSize * d;
-    gs.friction = tuning_.powderFriction;
-    gs.load = std::sqrt(gravity.x * gravity.x + gravity.y * gravity.y) * gravityScale_ * dt * dt;
-    gs.gx = bs.gravityX;
-    gs.gy = bs.gravityY;
-    gs.salt = stepCount_;
-    gs.maxSpeed = vmax;
-    settleGrains(team_, store_, pairs_, gs, (all & particle_flags::kPowder) == 0 || any != all);
+    if (ss.flagsAny != ss.flagsAll) {
+      // Among other kinds, grains that the move brought closer than their size are pushed
+      // apart, before the fixtures have the last word (a pass of grains alone did it before).
+      GrainSettle gs;
+      gs.size = tuning_.grainSize * d;
+      gs.friction = tuning_.powderFriction;
+      gs.load = ss.load;
+      gs.gx = bs.gravityX;
+      gs.gy = bs.gravityY;
+      gs.salt = stepCount_;
+      gs.maxSpeed = vmax;
+      settleGrains(team_, store_, pairs_, gs);
+    }
     if (collide) bodies_.collide(team_, store_, grid_, bs);
     team_.runChunks(n, [&](int32_t c, int32_t i0, int32_t i1) {
       bounds(uint32_t(i0), uint32_t(i1), chunkFlags_[size_t(c)]);
