@@ -113,6 +113,27 @@ Outcome mixedScene(int threads) {
   return {sceneHash(world, ps), (wheel->GetPosition() - from).Length(), ps.stats().pairCount};
 }
 
+// Grains alone (their own pass, colours mixing), with boxes dropped in: the block collapses
+// into a heap across many bands.
+Outcome grains(int threads) {
+  b2World world(DamBreak::gravity());
+  ParticleSystem ps;
+  ps.setThreads(threads);
+  tess::DamBreakSetup setup;
+  setup.particles = 4000;
+  setup.flags = 320;
+  setup.boxes = 6;
+  setup.jitter = 0.05f;
+  DamBreak::build(world, ps, setup);
+  const b2Body* box = world.GetBodyList();
+  const b2Vec2 from = box->GetPosition();
+  for (int s = 0; s < 400; ++s) {
+    world.Step(DamBreak::kTimeStep, 8, 3);
+    ps.step(DamBreak::kTimeStep, &world, DamBreak::gravity());
+  }
+  return {sceneHash(world, ps), (box->GetPosition() - from).Length(), ps.stats().pairCount};
+}
+
 }  // namespace
 
 TEST(ParticleThreads, ScenesGiveBitIdenticalResultsOnOneTwoFourAndEightThreads) {
@@ -120,7 +141,8 @@ TEST(ParticleThreads, ScenesGiveBitIdenticalResultsOnOneTwoFourAndEightThreads) 
     const char* name;
     Outcome (*run)(int);
   };
-  for (const Scene scene : {Scene{"dam break with boxes", &damBreak}, Scene{"mixed kinds", &mixedScene}}) {
+  for (const Scene scene : {Scene{"dam break with boxes", &damBreak}, Scene{"mixed kinds", &mixedScene},
+                            Scene{"grains with boxes", &grains}}) {
     const Outcome one = scene.run(1);
     // The scene did something: bodies were moved by the liquid and the liquid is in contact.
     EXPECT_GT(one.boxTravel, 5.0f) << scene.name;
