@@ -122,28 +122,27 @@ inline void partners(const uint32_t* oth, uint32_t k, uint32_t left, uint32_t i,
 //    the excess closing speed goes;
 //  - an overlap that the grains start the step with is undone by moving them, not by giving
 //    them speed, so that nothing is left over to bounce;
-//  - the slip of the step along the contact is taken out up to the friction times the
-//    contact's predicted overlap: Coulomb friction.
-// Speeds change equal and opposite, except that a grain resting on a grain that is itself at
-// rest on a support (or barely moving: its own rows may not have run yet, when it lies in the
-// band below) is held by it as by the floor: it takes the whole change, and becomes a support
-// in turn. Moves go the more to the upper grain the more upright the pair stands. Rows further
-// down came first, so support climbs the heap in one pass, and a deep heap stands on its floor
-// instead of sinking into itself and crowding its grains (their pairs stay few).
+//  - the slip along the contact is taken out up to the friction times what a grain's weight
+//    presses into it in a step.
+// The upper grain takes the more of each change the more upright the pair stands: the lower one
+// rests on what is below it, whose rows this pass has done already (shock propagation), so a
+// deep heap stands on its floor in one pass instead of sinking into itself and crowding its
+// grains (their pairs stay few). Only a lower grain that rises into the upper one (a thrown
+// grain, say) shares the change equally: it is not resting on anything, and stopping it with
+// the upper one alone would hand the upper one its speed, so that a heap would boil.
 // A grain's row sees its own position and velocity as the row starts, and its changes are
 // summed and made at the row's end, so that its pairs do not wait on each other; each partner
 // takes its change at once. Partners in the same row of cells may lie above the grain: their
-// speeds wait for the grain's own, from the pairs below it, since it may hold them up.
+// speeds wait for the grain's own, from the pairs below it, since it holds them up.
 struct GrainLanes {
-  Lanes zero, one, half, size, spacing, dt, invDt, friction, gx, gy, perched, rest2, slow2;
+  Lanes zero, one, half, size, spacing, dt, invDt, gx, gy, perched, hold, rise;
   float roughness;
   uint32_t salt;
   explicit GrainLanes(const GrainConstants& c)
       : zero(Lanes::all(0.0f)), one(Lanes::all(1.0f)), half(Lanes::all(0.5f)), size(Lanes::all(c.size)),
         spacing(Lanes::all(c.solidSpacing)), dt(Lanes::all(c.dt)), invDt(Lanes::all(1.0f / c.dt)),
-        friction(Lanes::all(c.friction)), gx(Lanes::all(c.gx)),
-        gy(Lanes::all(c.gy)), perched(Lanes::all(0.99f)), rest2(Lanes::all(c.rest * c.rest)),
-        slow2(Lanes::all(4.0f * c.load * c.load / (c.dt * c.dt))), roughness(c.roughness),
+        gx(Lanes::all(c.gx)), gy(Lanes::all(c.gy)), perched(Lanes::all(0.99f)),
+        hold(Lanes::all(c.friction * c.load)), rise(Lanes::all(c.load / c.dt)), roughness(c.roughness),
         salt(c.salt * 40503u) {}
 };
 
@@ -185,7 +184,7 @@ inline Contact4 contact(const GrainLanes& g, const PairBand& band, uint32_t k, c
   r.touching = (s1 < reach) & used;
   const Lanes tx = g.zero - ny, ty = nx;
   const Lanes vt = rvx * tx + rvy * ty;
-  const Lanes bound = g.friction * Lanes::max(reach - s1, g.zero) * g.invDt;
+  const Lanes bound = g.hold * g.invDt;
   const Lanes ft = Lanes::clamp(vt, g.zero - bound, bound);
   r.down = nx * g.gx + ny * g.gy;
   // A grain perched on top of one below (a stack, a lattice) is balanced on a point: it rolls
@@ -199,8 +198,7 @@ inline Contact4 contact(const GrainLanes& g, const PairBand& band, uint32_t k, c
 }
 
 template <bool kMix, bool kSolid>
-void grainBand(ParticleStore& p, const PairBand& band, uint8_t* __restrict support,
-               const GrainConstants& c) {
+void grainBand(ParticleStore& p, const PairBand& band, const GrainConstants& c) {
   const int32_t i0 = int32_t(band.first), n = int32_t(band.end - band.first);
   const uint32_t* __restrict row = band.row - band.first;
   const uint32_t* __restrict oth = band.other;
@@ -212,7 +210,7 @@ void grainBand(ParticleStore& p, const PairBand& band, uint8_t* __restrict suppo
   Color* __restrict col = p.color.data();
   const uint32_t* __restrict gr = p.group.data();
   const GrainLanes g(c);
-  const float roll = c.roll, mix = c.mix;
+  const float roll = c.roll, mix = c.mix, rise = c.load / c.dt;
   const uint32_t salt = c.salt;
   const bool upward = c.gy > 0.0f;
 
@@ -225,8 +223,9 @@ void grainBand(ParticleStore& p, const PairBand& band, uint8_t* __restrict suppo
     // The side a perched grain rolls off to, picked by the step and the grain.
     const Lanes rollSide = Lanes::all(((i * 2654435761u) ^ (salt * 40503u)) & 0x100u ? roll : -roll);
     [[maybe_unused]] const uint32_t gi = kSolid ? gr[i] : 0u;
+    // Its changes: moves, speeds shared equally, and speeds from the partners it rests on.
     Lanes ax = g.zero, ay = g.zero, bx = g.zero, by = g.zero, hx = g.zero, hy = g.zero;
-    int held = 0;
+    int resting = 0;
     uint64_t above = 0;  // the pairs whose partner lies above, bit k − k0
     for (uint32_t k = k0; k < k1; k += 4) {
       const uint32_t left = k1 - k;
@@ -236,27 +235,27 @@ void grainBand(ParticleStore& p, const PairBand& band, uint8_t* __restrict suppo
       const Lanes pxj = Lanes::gather(px, j), pyj = Lanes::gather(py, j);
       const Lanes vxj = Lanes::gather(vx, j), vyj = Lanes::gather(vy, j);
       const Contact4 q = contact<kSolid>(g, band, k, j, used, xi, yi, vxi, vyi, pxj, pyj, vxj, vyj, rollSide, gi, gr);
-      // The upper grain takes the more of the move.
+      // The upper grain takes the more of the move, and of the speed unless the lower one rises.
       const Lanes si = Lanes::clamp(g.half + g.half * q.down, g.zero, g.one), sj = g.one - si;
       ax = ax + si * q.mx;
       ay = ay + si * q.my;
-      // Partners below (or level): their speeds now.
       const Lanes up = q.down < g.zero;
-      const Lanes supported = maskOf([&](int l) { return support[j[l]] != 0; });
-      const Lanes speed2 = vxj * vxj + vyj * vyj;
-      const Lanes isHeld = q.touching & (supported | (speed2 < g.slow2)) & (q.down > g.half) & (speed2 < g.rest2);
-      const Lanes freeX = Lanes::andNot(isHeld | up, g.half * q.dvx), freeY = Lanes::andNot(isHeld | up, g.half * q.dvy);
-      bx = bx + freeX;
-      by = by + freeY;
-      hx = hx + (isHeld & q.dvx);
-      hy = hy + (isHeld & q.dvy);
-      held += std::popcount(unsigned(isHeld.bits()));
+      const Lanes rising = (g.zero - (vxj * g.gx + vyj * g.gy)) > g.rise;
+      const Lanes rests = Lanes::andNot(rising | up, q.touching);
+      const Lanes equalX = Lanes::andNot(rests | up, g.half * q.dvx), equalY = Lanes::andNot(rests | up, g.half * q.dvy);
+      const Lanes shareJ = Lanes::pick(rests, sj, g.half);
+      const Lanes jx = Lanes::andNot(up, shareJ * q.dvx), jy = Lanes::andNot(up, shareJ * q.dvy);
+      hx = hx + (rests & (si * q.dvx));
+      hy = hy + (rests & (si * q.dvy));
+      resting += std::popcount(unsigned(rests.bits()));
+      bx = bx + equalX;
+      by = by + equalY;
       above |= uint64_t((up & q.touching).bits()) << (k - k0);
       alignas(16) float outX[4], outY[4], outVx[4], outVy[4];
       (pxj + sj * q.mx).store(outX);
       (pyj + sj * q.my).store(outY);
-      (vxj + freeX).store(outVx);
-      (vyj + freeY).store(outVy);
+      (vxj + jx).store(outVx);
+      (vyj + jy).store(outVy);
       // Every lane writes back: where it does not touch, or is not in use (then its partner is
       // the grain itself, written again at the row's end), its changes are zero.
       for (uint32_t l = 0; l < 4; ++l) {
@@ -268,18 +267,14 @@ void grainBand(ParticleStore& p, const PairBand& band, uint8_t* __restrict suppo
     }
     px[i] = xi0 - ax.sum();
     py[i] = yi0 - ay.sum();
-    // Resting on several supports, it takes the mean of their changes: each of them alone
-    // would stop its fall.
-    const float kh = 1.0f / float(std::max(held, 1));
+    // Resting on several grains, it takes the mean of their changes: each of them alone would
+    // stop its fall.
+    const float kh = 1.0f / float(std::max(resting, 1));
     float ux = (vxi0 - bx.sum()) - kh * hx.sum(), uy = (vyi0 - by.sum()) - kh * hy.sum();
-    const bool supports = held > 0 || support[i] != 0;
-    if (supports) support[i] = 1;
     if (above != 0) {
-      // The partners above: held up by this grain, if it stands on something, else equal and
-      // opposite.
-      const bool still = ux * ux + uy * uy < c.rest * c.rest;
-      const Lanes holds = Lanes::mask(supports && still ? 15 : 0);
-      const Lanes vxi1 = Lanes::all(ux), vyi1 = Lanes::all(uy);
+      // The partners above, with this grain's speed now: they rest on it (unless it rises).
+      const bool risesI = -(ux * c.gx + uy * c.gy) > rise;
+      const Lanes uxi = Lanes::all(ux), uyi = Lanes::all(uy);
       const Lanes xi1 = Lanes::all(px[i]), yi1 = Lanes::all(py[i]);
       Lanes cx = g.zero, cy = g.zero;
       for (uint32_t k = k0; k < k1 && (above >> (k - k0)) != 0; k += 4) {
@@ -289,20 +284,18 @@ void grainBand(ParticleStore& p, const PairBand& band, uint8_t* __restrict suppo
         partners(oth, k, k1 - k, i, j);
         const Lanes pxj = Lanes::gather(px, j), pyj = Lanes::gather(py, j);
         const Lanes vxj = Lanes::gather(vx, j), vyj = Lanes::gather(vy, j);
-        const Contact4 q = contact<kSolid>(g, band, k, j, Lanes::mask(mine), xi1, yi1, vxi1, vyi1, pxj, pyj, vxj, vyj,
+        const Contact4 q = contact<kSolid>(g, band, k, j, Lanes::mask(mine), xi1, yi1, uxi, uyi, pxj, pyj, vxj, vyj,
                                            g.zero, gi, gr);
-        const Lanes isHeld = holds & (q.down < g.zero - g.half);
-        const Lanes sj = Lanes::pick(isHeld, g.one, g.half);
-        cx = cx + Lanes::andNot(isHeld, g.half * q.dvx);
-        cy = cy + Lanes::andNot(isHeld, g.half * q.dvy);
+        const Lanes si = Lanes::clamp(g.half + g.half * q.down, g.zero, g.one);
+        const Lanes sj = risesI ? g.half : g.one - si;
+        cx = cx + (g.one - sj) * q.dvx;
+        cy = cy + (g.one - sj) * q.dvy;
         alignas(16) float outVx[4], outVy[4];
         (vxj + sj * q.dvx).store(outVx);
         (vyj + sj * q.dvy).store(outVy);
-        const int hold = (isHeld & q.touching).bits();
         for (uint32_t l = 0; l < 4; ++l) {
           vx[j[l]] = outVx[l];
           vy[j[l]] = outVy[l];
-          support[j[l]] = uint8_t(support[j[l]] | ((hold >> l) & 1));
         }
       }
       ux -= cx.sum();
@@ -438,11 +431,11 @@ void settleBand(ParticleStore& p, const PairBand& band, const GrainSettle& c) {
 }  // namespace
 
 void solveGrains(const ParticleTeam& team, ParticleStore& p, const ParticlePairs& pairs,
-                 uint8_t* support, const GrainConstants& c, bool mixColors, bool solidGroups) {
-  using Pass = void (*)(ParticleStore&, const PairBand&, uint8_t*, const GrainConstants&);
+                 const GrainConstants& c, bool mixColors, bool solidGroups) {
+  using Pass = void (*)(ParticleStore&, const PairBand&, const GrainConstants&);
   const Pass pass = mixColors ? (solidGroups ? &grainBand<true, true> : &grainBand<true, false>)
                               : (solidGroups ? &grainBand<false, true> : &grainBand<false, false>);
-  forBandsApart(team, pairs.bandCount(), [&](int32_t b) { pass(p, pairs.band(b), support, c); });
+  forBandsApart(team, pairs.bandCount(), [&](int32_t b) { pass(p, pairs.band(b), c); });
 }
 
 void settleGrains(const ParticleTeam& team, ParticleStore& p, const ParticlePairs& pairs,

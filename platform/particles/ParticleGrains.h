@@ -21,9 +21,9 @@ namespace tess {
 struct GrainConstants {
   /// Size of a grain, m: grains closer than it touch.
   float size = 0.0f;
-  /// Coulomb friction coefficient.
-  float friction = 0.08f;
-  /// How far gravity moves a grain in a step, m.
+  /// Coulomb friction coefficient: the slip of a contact is held back up to it times `load`.
+  float friction = 0.1f;
+  /// How far gravity moves a grain in a step, m: what its weight presses into a contact.
   float load = 0.0f;
   /// Share of the size by which an overlap may part short of it, varied by pair and step.
   float roughness = 0.1f;
@@ -31,13 +31,12 @@ struct GrainConstants {
   float dt = 1.0f / 60.0f;
   /// Unit vector of gravity.
   float gx = 0.0f, gy = 1.0f;
-  /// Speed below which a grain counts as at rest, m/s.
-  float rest = 0.0f;
   /// Sideways shift a step of a grain perched upright on another, m.
   float roll = 0.0f;
   /// Colour mixing per unit weight, in 1/256.
   float mix = 0.0f;
-  /// Number of the step: varies the colour rounding and the side a perched grain rolls off to.
+  /// Number of the step: varies the colour rounding, the side a perched grain rolls off to and
+  /// the roughness of the contacts.
   uint32_t salt = 0;
   /// Distance kept from other groups when one is solid, m.
   float solidSpacing = 0.0f;
@@ -62,7 +61,7 @@ struct GrainSettle {
 /// Contacts, friction and overlaps of every pair of grains, on velocities and positions, when
 /// every particle is a grain.
 void solveGrains(const ParticleTeam& team, ParticleStore& p, const ParticlePairs& pairs,
-                 uint8_t* support, const GrainConstants& c, bool mixColors, bool solidGroups);
+                 const GrainConstants& c, bool mixColors, bool solidGroups);
 
 /// After the move, among other kinds: pushes apart pairs of grains closer than a grain's size
 /// and holds back their slip (see the .cpp).

@@ -358,12 +358,11 @@ void ParticleSolver::relax(const ParticleTeam& team, ParticleStore& p, const Par
     g.dt = s.dt;
     g.gx = s.gravityX;
     g.gy = s.gravityY;
-    g.roll = 0.02f * g.size;
-    g.rest = 0.05f * s.diameter / s.dt;
+    g.roll = t.grainRoll * g.size;
     g.mix = c.mix;
     g.salt = s.salt;
     g.solidSpacing = t.solidSpacing * s.diameter;
-    solveGrains(team, p, pairs, support_.data(), g, (mode & kModeMix) != 0, (mode & kModeSolid) != 0);
+    solveGrains(team, p, pairs, g, (mode & kModeMix) != 0, (mode & kModeSolid) != 0);
     return;
   }
   static constexpr auto table = makeTable(std::make_integer_sequence<uint32_t, 128>{});

@@ -60,12 +60,15 @@ struct ParticleTuning {
   float liquidCohesion = 0.03f;
   /// Coulomb friction coefficient between powder grains.
   float powderFriction = 0.45f;
-  /// The same where every particle is a grain (their pass holds a grain resting on another
-  /// as by the floor, which does much of what friction does among other kinds).
-  float grainFriction = 0.08f;
+  /// Where every particle is a grain, the Coulomb coefficient of their contacts, times what a
+  /// grain's weight presses into a contact in a step (their pass holds a grain resting on
+  /// another as the floor would, which does most of what friction does among other kinds).
+  float grainFriction = 0.1f;
   /// Share of the size by which two grains may stay closer, varied by pair and step: grains
   /// that are not perfect discs pile as sand instead of packing into a lattice.
   float grainRoughness = 0.1f;
+  /// Sideways shift a step of a grain perched upright on another, in grain sizes.
+  float grainRoll = 0.1f;
   /// Size of a powder grain, diameters: closer grains touch like solid discs.
   float grainSize = 0.7f;
   /// Share of a grain overlap undone per step.

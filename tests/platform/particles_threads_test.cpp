@@ -43,22 +43,38 @@ struct Outcome {
   int32_t pairs;
 };
 
-// The dam break with boxes dropped in.
-Outcome damBreak(int threads) {
+// A dam break with boxes dropped in, run for `steps` steps.
+Outcome damBreakRun(int threads, const tess::DamBreakSetup& setup, int steps) {
   b2World world(DamBreak::gravity());
   ParticleSystem ps;
   ps.setThreads(threads);
-  tess::DamBreakSetup setup;
-  setup.particles = 5000;
-  setup.boxes = 12;
   DamBreak::build(world, ps, setup);
   const b2Body* box = world.GetBodyList();  // the last body made: a box
   const b2Vec2 from = box->GetPosition();
-  for (int s = 0; s < 600; ++s) {
+  for (int s = 0; s < steps; ++s) {
     world.Step(DamBreak::kTimeStep, 8, 3);
     ps.step(DamBreak::kTimeStep, &world, DamBreak::gravity());
   }
   return {sceneHash(world, ps), (box->GetPosition() - from).Length(), ps.stats().pairCount};
+}
+
+// Water.
+Outcome damBreak(int threads) {
+  tess::DamBreakSetup setup;
+  setup.particles = 5000;
+  setup.boxes = 12;
+  return damBreakRun(threads, setup, 600);
+}
+
+// Grains alone (their own pass, colours mixing): the block collapses into a heap across many
+// bands.
+Outcome grains(int threads) {
+  tess::DamBreakSetup setup;
+  setup.particles = 4000;
+  setup.flags = 320;
+  setup.boxes = 6;
+  setup.jitter = 0.05f;
+  return damBreakRun(threads, setup, 400);
 }
 
 // Every path of the step at once: kinds mixed, a solid group, grains, newcomers from a source,
@@ -111,27 +127,6 @@ Outcome mixedScene(int threads) {
     ps.step(DamBreak::kTimeStep, &world, DamBreak::gravity());
   }
   return {sceneHash(world, ps), (wheel->GetPosition() - from).Length(), ps.stats().pairCount};
-}
-
-// Grains alone (their own pass, colours mixing), with boxes dropped in: the block collapses
-// into a heap across many bands.
-Outcome grains(int threads) {
-  b2World world(DamBreak::gravity());
-  ParticleSystem ps;
-  ps.setThreads(threads);
-  tess::DamBreakSetup setup;
-  setup.particles = 4000;
-  setup.flags = 320;
-  setup.boxes = 6;
-  setup.jitter = 0.05f;
-  DamBreak::build(world, ps, setup);
-  const b2Body* box = world.GetBodyList();
-  const b2Vec2 from = box->GetPosition();
-  for (int s = 0; s < 400; ++s) {
-    world.Step(DamBreak::kTimeStep, 8, 3);
-    ps.step(DamBreak::kTimeStep, &world, DamBreak::gravity());
-  }
-  return {sceneHash(world, ps), (box->GetPosition() - from).Length(), ps.stats().pairCount};
 }
 
 }  // namespace
