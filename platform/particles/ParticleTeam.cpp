@@ -50,14 +50,18 @@ struct ParticleTeam::Arena {
   }
 
   void run(int32_t count, void (*fn)(void*, int32_t), void* arg) {
+    if (count > kMaxCount) {
+      // More iterations than a cursor can count (no loop of the step has nearly so many).
+      for (int32_t k = 0; k < count; ++k) fn(arg, k);
+      return;
+    }
     const uint32_t g = generation.load(std::memory_order_relaxed) + 1;
     call.store(fn, std::memory_order_relaxed);
     ctx.store(arg, std::memory_order_relaxed);
     done.store(0, std::memory_order_relaxed);
     for (int t = 0; t < threads; ++t) {
       const int32_t a = int32_t(int64_t(count) * t / threads), e = int32_t(int64_t(count) * (t + 1) / threads);
-      shares[size_t(t)].end.store(e, std::memory_order_relaxed);
-      shares[size_t(t)].next.store(pack(g, a), std::memory_order_relaxed);
+      shares[size_t(t)].next.store(pack(g, a, e), std::memory_order_relaxed);
     }
     generation.store(g, std::memory_order_seq_cst);
     if (sleepers.load(std::memory_order_seq_cst) > 0) generation.notify_all();
@@ -72,25 +76,29 @@ struct ParticleTeam::Arena {
   }
 
  private:
-  // A share's cursor: the loop's generation in the high half, the next iteration in the low one,
-  // so that a thread late for a loop cannot take iterations of the next.
-  static uint64_t pack(uint32_t g, int32_t next) { return (uint64_t(g) << 32) | uint32_t(next); }
+  // Most iterations a loop can hand out.
+  static constexpr int32_t kMaxCount = 0xFFFF;
+  // A share's cursor in one word: the loop's generation, the next iteration and the end of the
+  // share, so that a thread late for a loop can take no iteration of it once it is done (nor
+  // read the end of the next loop's share beside the cursor of this one's).
+  static uint64_t pack(uint32_t g, int32_t next, int32_t end) {
+    return (uint64_t(g) << 32) | (uint64_t(uint32_t(next)) << 16) | uint64_t(uint32_t(end));
+  }
+  static constexpr uint64_t kStep = uint64_t(1) << 16;
 
   struct alignas(64) Share {
     std::atomic<uint64_t> next{0};
-    std::atomic<int32_t> end{0};
   };
 
   // Runs iterations of generation g: this thread's own share, then what is left of the others'.
   void work(int self, uint32_t g, void (*fn)(void*, int32_t), void* arg) {
     for (int o = 0; o < threads; ++o) {
       Share& s = shares[size_t((self + o) % threads)];
-      const int32_t end = s.end.load(std::memory_order_relaxed);
       uint64_t cur = s.next.load(std::memory_order_relaxed);
-      while (uint32_t(cur >> 32) == g && int32_t(uint32_t(cur)) < end) {
-        if (!s.next.compare_exchange_weak(cur, cur + 1, std::memory_order_acq_rel, std::memory_order_relaxed))
+      while (uint32_t(cur >> 32) == g && ((cur >> 16) & 0xFFFF) < (cur & 0xFFFF)) {
+        if (!s.next.compare_exchange_weak(cur, cur + kStep, std::memory_order_acq_rel, std::memory_order_relaxed))
           continue;
-        fn(arg, int32_t(uint32_t(cur)));
+        fn(arg, int32_t((cur >> 16) & 0xFFFF));
         done.fetch_add(1, std::memory_order_release);
         cur = s.next.load(std::memory_order_relaxed);
       }

@@ -4,6 +4,8 @@
 
 #include <box2d/box2d.h>
 
+#include <array>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -160,4 +162,31 @@ TEST(ParticleThreads, ThreadCountIsClampedToAUsableRange) {
   EXPECT_EQ(ps.threads(), 6);
   ps.setThreads(100000);
   EXPECT_EQ(ps.threads(), tess::ParticleTeam::kMaxThreads);
+}
+
+// The team's own pool: loop after loop of changing lengths (longer and shorter, so that a thread
+// late for one loop meets the next one's shares), each iteration runs once, on the loop it
+// belongs to, and none after its loop has returned (each loop's counters live on the stack of
+// its own call, and the serial number tells loops apart).
+TEST(ParticleThreads, ATeamRunsEveryIterationOnceAndNoneAfterItsLoopReturns) {
+  for (int threads : {2, 3, 4, 8}) {
+    tess::ParticleTeam team;
+    team.setThreads(threads);
+    std::atomic<int> strays{0}, current{-1};
+    uint32_t seed = 12345;
+    for (int loop = 0; loop < 4000; ++loop) {
+      seed = seed * 1664525u + 1013904223u;
+      const int32_t count = loop % 2 ? int32_t(2 + (seed >> 8) % 40) : int32_t(40 + (seed >> 8) % 57);
+      std::array<std::atomic<int>, 96> hits{};
+      current.store(loop);
+      team.run(count, [&hits, &strays, &current, loop](int32_t k) {
+        if (current.load() != loop) strays.fetch_add(1);
+        hits[size_t(k)].fetch_add(1);
+      });
+      current.store(-1);
+      for (int32_t k = 0; k < count; ++k) ASSERT_EQ(hits[size_t(k)].load(), 1) << threads << " threads, loop " << loop;
+      for (size_t k = size_t(count); k < hits.size(); ++k) ASSERT_EQ(hits[k].load(), 0) << threads << " threads, loop " << loop;
+    }
+    EXPECT_EQ(strays.load(), 0);
+  }
 }
