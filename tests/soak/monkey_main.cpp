@@ -227,6 +227,18 @@ int playChild(const Args& a) {
   j["lines"] = m.lines().size();
   if (f) j["fault"] = {{"kind", f->kind}, {"detail", f->detail}, {"frame", f->frame}};
   std::ofstream(base + ".json") << j.dump(1) << '\n';
+  const MonkeyFigures& fig = m.figures();
+  if (!fig.worstFrameLines.empty()) {
+    // The life of the slowest frame up to it, to replay (tessaly-monkey --replay reports the
+    // slowest frame of a replay, in whatever build runs it).
+    const std::string gs = std::to_string(fig.worstFrameGameSeed);
+    writeScript(base + ".slowest.sim",
+                "# The life of seed " + std::to_string(seed) + "'s slowest frame (" +
+                    std::to_string(fig.worstFrameMs) + " ms), up to it. Replay it with\n" +
+                    "#   tessaly-monkey --replay FILE --game-seed " + gs + " --settings FILE.ini\n",
+                fig.worstFrameLines);
+    std::ofstream(base + ".slowest.sim.ini", std::ios::trunc) << fig.worstFrameSettings;
+  }
   if (f) {
     std::printf("fault %s %s (frame %llu)\n", f->kind.c_str(), f->detail.c_str(),
                 static_cast<unsigned long long>(f->frame));
@@ -242,6 +254,8 @@ int replay(const Args& a) {
   seedSettings(dir.path(), settings);
   std::unique_ptr<Runner> r = startGame(a.gameSeed, dir.path());
   LinePlayer p(*r);
+  MonkeyFigures fig;
+  p.setFigures(&fig, 0);
   for (const std::string& l : lines) {
     if (auto f = p.line(l)) {
       std::printf("fault %s %s (frame %llu)\n", f->kind.c_str(), f->detail.c_str(),
@@ -250,6 +264,9 @@ int replay(const Args& a) {
     }
     if (r->quitRequested()) break;
   }
+  std::printf("slowest frame %.1f ms (frame %llu: %s), %d over 100 ms, of %llu\n", fig.worstFrameMs,
+              static_cast<unsigned long long>(fig.worstFrameAt), fig.worstFrameParts.c_str(), fig.slowFrames,
+              static_cast<unsigned long long>(fig.frames));
   return 0;
 }
 

@@ -155,6 +155,7 @@ void LinePlayer::frame() {
       f.worstFrameParts = parts;
       if (gui_layer* p = currentPanel(e.world())) f.worstFrameParts += "; panel " + p->className();
       f.worstFrameParts += "; after " + lastAction_;
+      f.worstFrameNew = ms > MonkeyFigures::kSlowFrameKeptMs;
     }
   }
   if (scene == kSceneMainMenu && lastScene_ == kSceneSandbox) {
@@ -743,6 +744,12 @@ struct Monkey::Impl {
       // Each line reaches the file before it runs, so a crash leaves the script that led to it.
       if (script.is_open()) script << l << std::endl;
       if (auto f = player->line(l)) return f;
+      if (fig.worstFrameNew) {
+        fig.worstFrameNew = false;
+        fig.worstFrameLines = lines;
+        fig.worstFrameGameSeed = lifeSeed;
+        fig.worstFrameSettings = lifeSettings;
+      }
       if (runner->quitRequested()) break;
     }
     if (engine().sceneName() == kSceneSandbox) sandboxFrames += fig.frames - before;

@@ -41,6 +41,13 @@ struct MonkeyFigures {
   int worstFrameLife = 0;
   std::string worstFrameScene;
   std::string worstFrameParts;  ///< where its time went (ms), the panel shown and the line before it
+  /// When the slowest frame took over kSlowFrameKeptMs: the script of its life up to it, with the
+  /// life's game seed and settings, so that it can be replayed and studied (in another build).
+  std::vector<std::string> worstFrameLines;
+  uint64_t worstFrameGameSeed = 0;
+  std::string worstFrameSettings;
+  bool worstFrameNew = false;  ///< the last frame was the slowest so far (for the one who keeps the lines)
+  static constexpr double kSlowFrameKeptMs = 50;
   double totalFrameMs = 0;   ///< sum of the frames' times (for the mean)
   int slowFrames = 0;        ///< frames over 100 ms outside loading and explosions
   uint64_t runningFrames = 0;  ///< frames of a run of the simulation
