@@ -111,6 +111,22 @@ bool near(const b2AABB& box, b2Fixture* f) {
   return false;
 }
 
+// The box around all of a body's pieces were it at xf; false for a body of no pieces.
+bool boxAround(b2Body* body, const b2Transform& xf, b2AABB& box) {
+  bool first = true;
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+    for (int32 c = 0; c < f->GetShape()->GetChildCount(); ++c) {
+      b2AABB piece;
+      f->GetShape()->ComputeAABB(&piece, xf, c);
+      if (first)
+        box = piece;
+      else
+        box.Combine(piece);
+      first = false;
+    }
+  return !first;
+}
+
 // Whether a point lies in a piece of the body.
 bool holds(b2Body* body, b2Vec2 p) {
   for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
@@ -320,16 +336,7 @@ void BodySeparation::findNewPairs() {
     queryBody_ = body;
     queryPieces_ = piecesOf(body);
     b2AABB box;
-    bool first = true;
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-      for (int32 c = 0; c < f->GetShape()->GetChildCount(); ++c) {
-        if (first)
-          box = f->GetAABB(c);
-        else
-          box.Combine(f->GetAABB(c));
-        first = false;
-      }
-    if (first) continue;
+    if (!boxAround(body, body->GetTransform(), box)) continue;
     be_.world.QueryAABB(this, box);
     groupHits();
     for (Partner& p : partners_) meet(p);
@@ -483,18 +490,7 @@ struct BodySeparation::InTheWay final : b2QueryCallback {
 bool BodySeparation::blocked(b2Body* body, b2Vec2 to) {
   const b2Transform xf(to, body->GetTransform().q);
   b2AABB box;
-  bool first = true;
-  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-    for (int32 c = 0; c < f->GetShape()->GetChildCount(); ++c) {
-      b2AABB piece;
-      f->GetShape()->ComputeAABB(&piece, xf, c);
-      if (first)
-        box = piece;
-      else
-        box.Combine(piece);
-      first = false;
-    }
-  if (first) return false;
+  if (!boxAround(body, xf, box)) return false;
   InTheWay query(*this, body, xf);
   be_.world.QueryAABB(&query, box);
   return query.hit;
