@@ -1,6 +1,8 @@
 #include "core/geometry/Triangulate.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -36,19 +38,27 @@ namespace {
 
 // --- the outline left -----------------------------------------------------------------------
 
-// A Fenwick tree of counts laid out for a branch-free search: nodes past the end hold a count
-// too large to step over.
+// The positions 0 … n−1 still counted: a bit each, eight to a byte, and a Fenwick tree of the
+// bytes' counts laid out for a branch-free search (nodes past the end hold a count too large to
+// step over). A tree of bytes rather than of positions is an eighth the size, small enough to
+// stay near at hand while the ear tests run.
 class CountTree {
  public:
   static constexpr int kFar = 1 << 30;
 
   // Every one of the positions 0 … n−1 counted once.
   void fill(int n) {
+    bytes_ = (n + 7) / 8;
+    bits_.assign(size_t(bytes_), 0xff);
+    if (n % 8 != 0) bits_.back() = uint8_t((1u << (n % 8)) - 1);
     top_ = 1;
-    while (top_ * 2 <= n) top_ *= 2;
+    while (top_ * 2 <= bytes_) top_ *= 2;
     node_.assign(size_t(top_) * 2, kFar);
-    for (int i = 1; i <= n; ++i) node_[size_t(i)] = i & -i;
-    n_ = n;
+    for (int i = 1; i <= bytes_; ++i) node_[size_t(i)] = 0;
+    for (int i = 1; i <= bytes_; ++i) {
+      node_[size_t(i)] += std::popcount(bits_[size_t(i - 1)]);
+      if (const int up = i + (i & -i); up <= bytes_) node_[size_t(up)] += node_[size_t(i)];
+    }
   }
 
   // The position of the k-th (0-based) counted position.
@@ -60,18 +70,28 @@ class CountTree {
       pos += step & take;
       rem -= v & take;
     }
-    return pos;
+    return pos * 8 + kNthBit[bits_[size_t(pos)]][rem - 1];
   }
 
   // Stops counting position p.
   void remove(int p) {
-    for (int i = p + 1; i <= n_; i += i & -i) --node_[size_t(i)];
+    bits_[size_t(p / 8)] &= uint8_t(~(1u << (p % 8)));
+    for (int i = p / 8 + 1; i <= bytes_; i += i & -i) --node_[size_t(i)];
   }
 
-
  private:
+  // kNthBit[b][r]: the place of the r-th (0-based) set bit of byte b.
+  static constexpr std::array<std::array<uint8_t, 8>, 256> kNthBit = [] {
+    std::array<std::array<uint8_t, 8>, 256> t{};
+    for (int b = 0; b < 256; ++b)
+      for (int bit = 0, r = 0; bit < 8; ++bit)
+        if (b >> bit & 1) t[size_t(b)][size_t(r++)] = uint8_t(bit);
+    return t;
+  }();
+
+  std::vector<uint8_t> bits_;
   std::vector<int> node_;
-  int top_ = 1, n_ = 0;
+  int top_ = 1, bytes_ = 0;
 };
 
 // The corners still in the outline, a ring in their original order. A corner's index in the
@@ -515,6 +535,7 @@ class LineIndex {
  public:
   void build(const Outline& o, double near, double span) {
     const int m = o.total();
+    std::fill(std::begin(asked_), std::end(asked_), std::numeric_limits<double>::quiet_NaN());
     double x0 = o.X(0), x1 = x0, y0 = o.Y(0), y1 = y0;
     for (int i = 0; i < m; ++i) {
       x0 = std::min(x0, o.X(i));
@@ -542,7 +563,10 @@ class LineIndex {
 
   void add(const Outline& o, int i, int j) {
     Line l;
-    if (!lineOf(o.X(i), o.Y(i), o.X(j), o.Y(j), l)) {
+    const bool asked = o.X(i) == asked_[0] && o.Y(i) == asked_[1] && o.X(j) == asked_[2] && o.Y(j) == asked_[3];
+    if (asked) {
+      l = askedLine_;  // the diagonal of the ear just clipped: its line was found when it was asked about
+    } else if (!lineOf(o.X(i), o.Y(i), o.X(j), o.Y(j), l)) {
       tiny_.push_back(Entry{i, j, 0, -1});
       return;
     }
@@ -572,6 +596,11 @@ class LineIndex {
     }
     Line l;
     if (!lineOf(ax, ay, cx, cy, l)) return false;
+    asked_[0] = ax;
+    asked_[1] = ay;
+    asked_[2] = cx;
+    asked_[3] = cy;
+    askedLine_ = l;
     // Directions within width of the segment's, and lines within rhoBound of its distance. Near
     // either end of the half-turn the same line may come out at the other end, with the opposite
     // distance.
@@ -655,6 +684,9 @@ class LineIndex {
     int head;
   };
   double cx_ = 0, cy_ = 0, shortest_ = 0, width_ = 1, rhoBound_ = 0;
+  // The segment last asked about, with its line (no segment after a build).
+  double asked_[4] = {};
+  Line askedLine_{};
   std::vector<Slot> table_;
   std::vector<Entry> entries_, tiny_;
 };
