@@ -800,8 +800,40 @@ struct SweepRoom {
   };
   std::vector<Span> edge;
   std::vector<Place> places;
-  std::vector<int> order, sweep;
+  std::vector<int> order, sweep, bucketStart;
 };
+
+// The corners in sweep order (by x, then y, then index) into room.order. They are first dealt
+// into as many buckets as corners by x (a bucket's bound grows with x, so the buckets keep the
+// order), and each bucket, mostly of a corner or two, is then sorted. Coordinates are finite.
+void sortForSweep(const Outline& o, SweepRoom& room) {
+  using Place = SweepRoom::Place;
+  const int m = o.total();
+  double x0 = o.X(0), x1 = x0;
+  for (int k = 1; k < m; ++k) {
+    x0 = std::min(x0, o.X(k));
+    x1 = std::max(x1, o.X(k));
+  }
+  // All in one bucket where the width or its inverse is out of range.
+  const double width = x1 - x0, perBucket = std::isfinite(m / width) && std::isfinite(width) ? m / width : 0;
+  const auto bucketOf = [&](double x) { return perBucket > 0 ? std::min(m - 1, int((x - x0) * perBucket)) : 0; };
+  std::vector<int>& start = room.bucketStart;
+  start.assign(size_t(m) + 1, 0);
+  for (int k = 0; k < m; ++k) ++start[size_t(bucketOf(o.X(k))) + 1];
+  for (int b = 0; b < m; ++b) start[size_t(b) + 1] += start[size_t(b)];
+  std::vector<Place>& places = room.places;
+  places.resize(size_t(m));
+  for (int k = 0; k < m; ++k) places[size_t(start[size_t(bucketOf(o.X(k)))]++)] = Place{o.X(k), o.Y(k), k};
+  // Each bucket's start has moved to the next one's.
+  const auto less = [](const Place& p, const Place& q) {
+    return p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && p.corner < q.corner)));
+  };
+  for (int b = 0, from = 0; b < m; from = start[size_t(b)], ++b)
+    if (start[size_t(b)] - from > 1) std::sort(places.begin() + from, places.begin() + start[size_t(b)], less);
+  std::vector<int>& order = room.order;
+  order.resize(size_t(m));
+  for (int k = 0; k < m; ++k) order[size_t(k)] = places[size_t(k)].corner;
+}
 
 // Whether every two edges of the outline (edge k runs from corner k) that share no corner are
 // surely d or more apart; false when unsure. Two segments that do not cross are nearest at an end
@@ -828,18 +860,9 @@ bool edgesApart(const Outline& o, const SearchGrid& grid, const std::vector<Edge
     const double dx = o.X(r) - o.X(l), dy = o.Y(r) - o.Y(l);
     edge[size_t(k)] = SweepRoom::Span{o.X(l), o.Y(l), dx, dy, 1e-12 * span * std::sqrt(dx * dx + dy * dy), l, r};
   }
-  // The corners in sweep order; at each, edges leave the sweep (those it is the right end of)
-  // before others join it.
-  using Place = SweepRoom::Place;
-  std::vector<Place>& places = room.places;
-  places.resize(size_t(m));
-  for (int k = 0; k < m; ++k) places[size_t(k)] = Place{o.X(k), o.Y(k), k};
-  std::sort(places.begin(), places.end(), [](const Place& p, const Place& q) {
-    return p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && p.corner < q.corner)));
-  });
-  std::vector<int>& order = room.order;
-  order.resize(size_t(m));
-  for (int k = 0; k < m; ++k) order[size_t(k)] = places[size_t(k)].corner;
+  // The corners in sweep order.
+  sortForSweep(o, room);
+  const std::vector<int>& order = room.order;
   bool unsure = false;
   // Which side of edge g the point (x, y) lies: +1 above (greater y), -1 below, 0 when too near
   // its line to tell.
