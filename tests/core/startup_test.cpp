@@ -254,7 +254,8 @@ TEST_F(Startup, AFullDiskKeepsTheSettingsFileWhileTheSessionKeepsItsChoice) {
     DiskFullAfter full(8);
     run("click gui_general_bWaterMax");
     // The press's frame handed the text over and went on: the disk's answer comes later.
-    for (const auto& l : dump()["log"]) EXPECT_EQ(l.get<std::string>().find("cannot write"), std::string::npos);
+    const nlohmann::json during = dump();
+    for (const auto& l : during["log"]) EXPECT_EQ(l.get<std::string>().find("cannot write"), std::string::npos);
     run("click gui_general_bWaterMax");
     runner->game().settings().flush();
   }
