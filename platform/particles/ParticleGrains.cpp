@@ -247,7 +247,7 @@ void grainBand(ParticleStore& p, const PairBand& band, const GrainConstants& c) 
       const Lanes jx = Lanes::andNot(up, shareJ * q.dvx), jy = Lanes::andNot(up, shareJ * q.dvy);
       hx = hx + (rests & (si * q.dvx));
       hy = hy + (rests & (si * q.dvy));
-      resting += std::popcount(unsigned(rests.bits()));
+      resting += particle_simd::kPackCount[rests.bits()];
       bx = bx + equalX;
       by = by + equalY;
       above |= uint64_t((up & q.touching).bits()) << (k - k0);

@@ -41,7 +41,7 @@ namespace {
 
 using tess::DamBreak;
 
-long stepAllocations(uint32_t flags, bool pour, int threads) {
+long stepAllocations(uint32_t flags, bool pour, int threads, uint32_t solidFlags = 0) {
   b2World world(DamBreak::gravity());
   tess::ParticleSystem ps;
   ps.setThreads(threads);
@@ -53,6 +53,7 @@ long stepAllocations(uint32_t flags, bool pour, int threads) {
   DamBreak::build(world, ps, setup);
   tess::ParticleGroupDef solid;
   solid.groupFlags = tess::particle_group_flags::kSolid;
+  solid.flags = solidFlags;
   solid.halfWidth = solid.halfHeight = 4.0f;
   solid.center.Set(120.0f, -20.0f);
   ps.createGroup(solid);
@@ -80,4 +81,5 @@ TEST(ParticleAllocations, AWarmStepAllocatesNothing) {
   EXPECT_EQ(stepAllocations(256, false, 1), 0) << "water on one thread";
   EXPECT_EQ(stepAllocations(256, false, 4), 0) << "water on four threads";
   EXPECT_EQ(stepAllocations(416 | 64, true, 4), 0) << "every kind, poured, on four threads";
+  EXPECT_EQ(stepAllocations(320, true, 4, 320), 0) << "grains alone (their own pass), poured, on four threads";
 }
