@@ -211,9 +211,11 @@ void ParticleGrid::scatter(const ParticleTeam& team, ParticleStore& p, const Sor
     uint8_t* bag = back_.age.data();
     const uint32_t* key = key_.data();
     uint32_t* dest = dest_.data();
+    // Where each particle went, for the fields moved below (none when all are filled in).
+    const bool keep = !(hints.sameFlags && hints.noGroups && hints.allMature);
     for (uint32_t i = ch.first; i < ch.end; ++i) {
       const uint32_t d = cur[key[i] - lo]++;
-      dest[i] = d;
+      if (keep) dest[i] = d;
       // Where the step starts: the fixture sweeps run from here, so that whatever moves a
       // particle during the step (the pair pass as well as its velocity) is swept.
       bx[d] = box[d] = x[i];
