@@ -122,8 +122,8 @@ inline void partners(const uint32_t* oth, uint32_t k, uint32_t left, uint32_t i,
 //    the excess closing speed goes;
 //  - an overlap that the grains start the step with is undone by moving them, not by giving
 //    them speed, so that nothing is left over to bounce;
-//  - the slip along the contact is taken out up to the friction times what a grain's weight
-//    presses into it in a step.
+//  - the slip along the contact is taken out up to the friction times the change of the closing
+//    speed (Coulomb friction, which gives a heap its slope).
 // The upper grain takes the more of each change the more upright the pair stands: the lower one
 // rests on what is below it, whose rows this pass has done already (shock propagation), so a
 // deep heap stands on its floor in one pass instead of sinking into itself and crowding its
@@ -135,14 +135,14 @@ inline void partners(const uint32_t* oth, uint32_t k, uint32_t left, uint32_t i,
 // takes its change at once. Partners in the same row of cells may lie above the grain: their
 // speeds wait for the grain's own, from the pairs below it, since it holds them up.
 struct GrainLanes {
-  Lanes zero, one, half, size, spacing, dt, invDt, gx, gy, perched, hold, rise;
+  Lanes zero, one, half, size, spacing, dt, invDt, gx, gy, perched, friction, rise;
   float roughness;
   uint32_t salt;
   explicit GrainLanes(const GrainConstants& c)
       : zero(Lanes::all(0.0f)), one(Lanes::all(1.0f)), half(Lanes::all(0.5f)), size(Lanes::all(c.size)),
         spacing(Lanes::all(c.solidSpacing)), dt(Lanes::all(c.dt)), invDt(Lanes::all(1.0f / c.dt)),
-        gx(Lanes::all(c.gx)), gy(Lanes::all(c.gy)), perched(Lanes::all(0.99f)),
-        hold(Lanes::all(c.friction * c.load)), rise(Lanes::all(c.load / c.dt)), roughness(c.roughness),
+        gx(Lanes::all(c.gx)), gy(Lanes::all(c.gy)), perched(Lanes::all(c.perched)),
+        friction(Lanes::all(c.friction)), rise(Lanes::all(c.load / c.dt)), roughness(c.roughness),
         salt(c.salt * 40503u) {}
 };
 
@@ -184,11 +184,12 @@ inline Contact4 contact(const GrainLanes& g, const PairBand& band, uint32_t k, c
   r.touching = (s1 < reach) & used;
   const Lanes tx = g.zero - ny, ty = nx;
   const Lanes vt = rvx * tx + rvy * ty;
-  const Lanes bound = g.hold * g.invDt;
+  const Lanes bound = g.friction * dvn;
   const Lanes ft = Lanes::clamp(vt, g.zero - bound, bound);
   r.down = nx * g.gx + ny * g.gy;
   // A grain perched on top of one below (a stack, a lattice) is balanced on a point: it rolls
-  // off to one side or the other, as any grain of a real heap would that stood so.
+  // off to one side or the other, as any grain of a real heap would that stood so. (Without
+  // it, grains stacked nearly upright hold a heap's face up to 40° and more, or not, by chance.)
   const Lanes mt = rollSide & (r.down > g.perched) & (s0 < reach);
   r.dvx = r.touching & (dvn * nx - ft * tx);
   r.dvy = r.touching & (dvn * ny - ft * ty);

@@ -21,9 +21,9 @@ namespace tess {
 struct GrainConstants {
   /// Size of a grain, m: grains closer than it touch.
   float size = 0.0f;
-  /// Coulomb friction coefficient: the slip of a contact is held back up to it times `load`.
-  float friction = 0.1f;
-  /// How far gravity moves a grain in a step, m: what its weight presses into a contact.
+  /// Coulomb friction coefficient.
+  float friction = 0.4f;
+  /// How far gravity moves a grain in a step, m.
   float load = 0.0f;
   /// Share of the size by which an overlap may part short of it, varied by pair and step.
   float roughness = 0.1f;
@@ -31,8 +31,9 @@ struct GrainConstants {
   float dt = 1.0f / 60.0f;
   /// Unit vector of gravity.
   float gx = 0.0f, gy = 1.0f;
-  /// Sideways shift a step of a grain perched upright on another, m.
-  float roll = 0.0f;
+  /// Cosine of the largest angle from upright at which a grain is perched on one below, and
+  /// the sideways shift a step with which it rolls off, m.
+  float perched = 0.9f, roll = 0.0f;
   /// Colour mixing per unit weight, in 1/256.
   float mix = 0.0f;
   /// Number of the step: varies the colour rounding, the side a perched grain rolls off to and

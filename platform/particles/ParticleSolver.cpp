@@ -359,6 +359,7 @@ void ParticleSolver::relax(const ParticleTeam& team, ParticleStore& p, const Par
     g.gx = s.gravityX;
     g.gy = s.gravityY;
     g.roll = t.grainRoll * g.size;
+    g.perched = t.grainPerched;
     g.mix = c.mix;
     g.salt = s.salt;
     g.solidSpacing = t.solidSpacing * s.diameter;

@@ -60,14 +60,15 @@ struct ParticleTuning {
   float liquidCohesion = 0.03f;
   /// Coulomb friction coefficient between powder grains.
   float powderFriction = 0.45f;
-  /// Where every particle is a grain, the Coulomb coefficient of their contacts, times what a
-  /// grain's weight presses into a contact in a step (their pass holds a grain resting on
-  /// another as the floor would, which does most of what friction does among other kinds).
-  float grainFriction = 0.1f;
+  /// Where every particle is a grain (their own pass), the Coulomb coefficient of their
+  /// contacts: a heap of them stands at about 35°.
+  float grainFriction = 0.4f;
   /// Share of the size by which two grains may stay closer, varied by pair and step: grains
   /// that are not perfect discs pile as sand instead of packing into a lattice.
   float grainRoughness = 0.1f;
-  /// Sideways shift a step of a grain perched upright on another, in grain sizes.
+  /// A grain whose partner below lies this close to upright (cosine; about 25°) is perched on
+  /// it, and rolls off sideways by grainRoll grain sizes a step.
+  float grainPerched = 0.9f;
   float grainRoll = 0.1f;
   /// Size of a powder grain, diameters: closer grains touch like solid discs.
   float grainSize = 0.7f;
