@@ -31,12 +31,13 @@ constexpr int kSpins = 4000;
 // The team's threads, each with a share of every loop: thread t takes iterations
 // [t·count/T, (t+1)·count/T) first. The phases of a step cut the particles the same way (fixed
 // chunks, bands in order), so a thread works on much the same particles in every phase and every
-// step, and they stay in its core's cache; once its share is done it takes the iterations left
-// in the others' shares, so a thread that the system keeps waiting holds up only what it has
-// begun. The caller's thread is one of the team. Measured on the dam break on four threads
-// against oneTBB's loops cut into one share per thread (whose shares went to a different thread
-// from one loop to the next, three times in four): a tenth faster, 0.40 against 0.46 ms at
-// 16,000 particles and 1.46 against 1.61 ms at 64,000, under the same load.
+// step; once its share is done it takes the iterations left in the others' shares, so a thread
+// that the system keeps waiting holds up only what it has begun. The caller's thread is one of
+// the team. Measured on four threads against oneTBB's loops cut into one share per thread (whose
+// shares went to a different thread from one loop to the next, three times in four): the dam
+// break a tenth faster (0.40 against 0.46 ms at 16,000 particles, 1.46 against 1.61 ms at
+// 64,000), and the sandbox's frame with 52,000 particles 4.9 to 6.2 ms against 6.3 to 9.3 ms,
+// under the same load.
 struct ParticleTeam::Arena {
   explicit Arena(int n) : threads(n), shares(size_t(n)) {
     workers.reserve(size_t(n - 1));
