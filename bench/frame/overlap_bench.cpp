@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/runner/Runner.h"
 #include "bench/frame/BenchScene.h"
@@ -46,9 +47,9 @@ void timeRun(benchmark::State& st, tess::Runner& r, int frames, double& worst, i
   st.SetIterationTime(total / frames);
 }
 
-/// `count` items of one class kept at one place, inside each other when the run starts, over the
-/// basin's floor.
-void crowdAtOneSpot(benchmark::State& st, const char* cls, int count) {
+/// `count` items of one class kept where `at(i)` places the i-th, over the basin's floor.
+template <class At>
+void crowdAt(benchmark::State& st, const char* cls, int count, At at) {
   double worst = 0;
   int contacts = 0;
   for (auto _ : st) {
@@ -62,20 +63,26 @@ void crowdAtOneSpot(benchmark::State& st, const char* cls, int count) {
     const tess::ClassId id = e.registry().find(cls);
     const tess::LayerId layer = std::max(0, e.layerId("Instances"));
     for (int i = 0; i < count; ++i) {
-      auto* item = static_cast<tess::map_item_box2D*>(e.world().createByClass(id, 700, 500, layer));
+      const auto [x, y] = at(i);
+      auto* item = static_cast<tess::map_item_box2D*>(e.world().createByClass(id, x, y, layer));
       if (!item) {
         st.SkipWithError("could not make an item");
         return;
       }
       item->box2D_density = 1;
       item->var_isConsisting = 1;
-      item->var_start_x = item->var_undoPos_x = 700;
-      item->var_start_y = item->var_undoPos_y = 500;
+      item->var_start_x = item->var_undoPos_x = x;
+      item->var_start_y = item->var_undoPos_y = y;
     }
     timeRun(st, *r, int(st.range(0)), worst, contacts);
   }
   st.counters["worst_frame_ms"] = worst * 1000;
   st.counters["most_contacts"] = contacts;
+}
+
+/// `count` items of one class kept at one place, inside each other when the run starts.
+void crowdAtOneSpot(benchmark::State& st, const char* cls, int count) {
+  crowdAt(st, cls, count, [](int) { return std::pair<double, double>(700, 500); });
 }
 
 /// 26 boats (13 pieces each), as kept over 26 runs.
@@ -89,6 +96,14 @@ BENCHMARK(BM_SixtyBoatsAtOneSpotFrame)->Arg(180)->Iterations(2)->UseManualTime()
 /// 100 boats at one spot: a larger crowd, 5 s of it (it thins out in the air and comes down).
 void BM_HundredBoatsAtOneSpotFrame(benchmark::State& st) { crowdAtOneSpot(st, "map_item_box2D_boat", 100); }
 BENCHMARK(BM_HundredBoatsAtOneSpotFrame)->Arg(300)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// 60 boats in 6 rows of 10, each a third of a boat from the next in its row and a third of one
+/// above the next row: every boat overlaps a few neighbours partly, none lies inside 8 others,
+/// yet the rows are one tangle of overlapping pieces.
+void BM_SixtyBoatsInRowsFrame(benchmark::State& st) {
+  crowdAt(st, "map_item_box2D_boat", 60, [](int i) { return std::pair<double, double>(250 + 110 * (i % 10), 250 + 70 * (i / 10)); });
+}
+BENCHMARK(BM_SixtyBoatsInRowsFrame)->Arg(180)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// 200 boxes of one piece each at one spot: every pair overlaps by a single pair of fixtures.
 void BM_TwoHundredBoxesAtOneSpotFrame(benchmark::State& st) { crowdAtOneSpot(st, "map_item_box2D_box1", 200); }

@@ -38,6 +38,7 @@ struct PhysicsWorld::Backend {
     uint32_t partnerStamp = 0, partnerAt = 0;  ///< the separation's scratch: its entry as a partner
     uint32_t wayStamp = 0, wayAt = 0;          ///< and as a body pushed this step
     uint32_t liftStamp = 0, liftPairs = 0;  ///< the separation's scratch: the pairs of a lifted body
+    uint32_t tangleStamp = 0, tangleAt = 0;  ///< and its entry in the tangles of a pass
     bool lifted = false;     ///< out of the broad phase while its crowd parts (PhysicsSeparation.cpp)
     uint32_t liftedAt = 0;   ///< the separation's step that lifted it
   };

@@ -31,6 +31,15 @@
 // phase, looked at again as a joining body that is not lifted) once fewer than kCrowd of its
 // pairs are left, once it meets something in its way, or after kMostLiftedSteps: the crowd
 // unfolds in the air and drops as it thins out.
+//
+// Both rules look at one body and its partners. Boats kept in rows, each partly inside a few
+// neighbours, pass both (no pair has kManyPairs overlapping pieces, no body lies inside kCrowd
+// others), and yet the rows are one tangle of overlapping pieces: 60 boats gave 24,000 contacts.
+// So two dynamic bodies each with a piece lying deep in the other (its centre of mass in a piece
+// of the other body: resting or touching never does that) are tangled, and the tangled bodies
+// that join in a pass are grouped by what they are tangled with. A group whose tangles have at
+// least kTangleContacts pairs of pieces whose boxes meet (the contacts the engine would make) is
+// kept apart pair by pair; a smaller one is left to the contact solver as before.
 #include "platform/physics/PhysicsSeparation.h"
 
 #include <algorithm>
@@ -68,6 +77,10 @@ constexpr int kLiftPieces = 4;
 constexpr uint32_t kMostLiftedSteps = 120;
 /// Pieces of the bodies set down at most a step.
 constexpr int kSetDownPieces = 130;
+/// Pairs of pieces whose boxes meet, summed over a group of tangled bodies, from which its
+/// tangles are kept apart (60 boats in rows: 24,000; two boats dropped partly into each other:
+/// tens).
+constexpr uint32_t kTangleContacts = 1024;
 /// Most pairs kept apart at once (a crowd of 512 bodies at one spot); pairs found beyond that
 /// collide as usual.
 constexpr size_t kMaxPairs = 131072;
@@ -321,6 +334,65 @@ void BodySeparation::count(Partner& p) {
   });
 }
 
+// Notes the partner as tangled with the body when a piece of either lies deep in the other: its
+// centre of mass in a fixture of the other. Only pieces whose boxes meet are compared.
+void BodySeparation::tangle(BodyId id, const Partner& p) {
+  uint32_t near = 0;
+  bool deep = p.deep;
+  eachNearPair(p, [&](b2Fixture* fa, int32, b2Fixture* fb) {
+    ++near;
+    if (!deep) {
+      b2MassData ma, mb;
+      fa->GetMassData(&ma);
+      fb->GetMassData(&mb);
+      deep = holds(p.body, b2Mul(queryBody_->GetTransform(), ma.center)) ||
+             holds(queryBody_, b2Mul(p.body->GetTransform(), mb.center));
+    }
+    return false;
+  });
+  if (deep) tangles_.push_back(Tangle{id, be_.bodyOf(p.body), near});
+}
+
+// The entry of a tangled body in this pass's groups, made at the first meeting.
+uint32_t BodySeparation::tangleOf(BodyId id) {
+  PhysicsWorld::Backend::BodyRec* r = be_.bodies.get(id);
+  if (!r) {  // gone (never while the pass runs): a group of its own
+    tangleUp_.push_back(uint32_t(tangleUp_.size()));
+    tangleNear_.push_back(0);
+    return tangleUp_.back();
+  }
+  if (r->tangleStamp != pass_) {
+    r->tangleStamp = pass_;
+    r->tangleAt = uint32_t(tangleUp_.size());
+    tangleUp_.push_back(r->tangleAt);
+    tangleNear_.push_back(0);
+  }
+  return r->tangleAt;
+}
+
+uint32_t BodySeparation::rootOf(uint32_t t) {
+  while (tangleUp_[t] != t) t = tangleUp_[t] = tangleUp_[tangleUp_[t]];
+  return t;
+}
+
+// The tangles found in this pass, grouped by the bodies they share: a group with kTangleContacts
+// pairs of pieces near or more is kept apart.
+void BodySeparation::untangle() {
+  tangleUp_.clear();
+  tangleNear_.clear();
+  for (const Tangle& t : tangles_) {
+    const uint32_t a = rootOf(tangleOf(t.a)), b = rootOf(tangleOf(t.b));
+    if (a != b) {
+      tangleUp_[b] = a;
+      tangleNear_[a] += tangleNear_[b];
+    }
+    tangleNear_[a] += t.near;
+  }
+  for (const Tangle& t : tangles_)
+    if (tangleNear_[rootOf(tangleOf(t.a))] >= kTangleContacts) keepApart(t.a, t.b);
+  tangles_.clear();
+}
+
 void BodySeparation::findNewPairs() {
   if (joined_.empty()) return;
   if (++pass_ == 0) pass_ = 1;
@@ -353,8 +425,12 @@ void BodySeparation::findNewPairs() {
       if (!p.met) continue;
       // A crowded partner looked at before in this pass has kept the two apart already.
       const PhysicsWorld::Backend::BodyRec* pr = be_.bodies.atIndex(uint32_t(p.body->GetUserData().pointer - 1));
-      const bool added = pr && pr->joinStamp == pass_ && pr->crowdStamp == pass_;
-      if (p.pairs >= kManyPairs || (crowded && p.deep && !added)) keepApart(id, be_.bodyOf(p.body));
+      const bool looked = pr && pr->joinStamp == pass_;
+      const bool added = looked && pr->crowdStamp == pass_;
+      if (p.pairs >= kManyPairs || (crowded && p.deep && !added))
+        keepApart(id, be_.bodyOf(p.body));
+      else if (!looked && body->GetType() == b2_dynamicBody && p.body->GetType() == b2_dynamicBody)
+        tangle(id, p);  // a pair of the kind no rule took: whether it is part of a tangle
     }
     if (PhysicsWorld::Backend::BodyRec* r = be_.bodies.get(id)) {
       r->joinStamp = pass_;
@@ -366,6 +442,7 @@ void BodySeparation::findNewPairs() {
   }
   joined_.clear();
   queryBody_ = nullptr;
+  if (!tangles_.empty()) untangle();
   // The crowd leaves the broad phase once all of it is looked at (its pieces were met as they lay).
   for (BodyId id : lifting_) {
     PhysicsWorld::Backend::BodyRec* r = be_.bodies.get(id);
@@ -435,6 +512,9 @@ void BodySeparation::push() {
     b2Vec2 d = w.sum;
     float len = d.Length();
     if (len < 1e-3f) {
+      // Ways that cancel out (a body in the middle of a tangle, partners all around) leave it
+      // where it is until those around it have moved; only partners at one spot give no way.
+      if (w.any) continue;
       const float angle = 2.39996323f * float(w.index);  // the golden angle: ways spread evenly
       d.Set(std::cos(angle), std::sin(angle));
       len = 1;
@@ -548,9 +628,10 @@ void BodySeparation::addWay(b2Body* self, b2Body* other, b2Vec2 up, uint32_t ind
   if (r->wayStamp != wayPass_) {
     r->wayStamp = wayPass_;
     r->wayAt = uint32_t(ways_.size());
-    ways_.push_back(Way{self, way, index});
+    ways_.push_back(Way{self, way, index, way.x != 0 || way.y != 0});
   } else {
     ways_[r->wayAt].sum += way;
+    ways_[r->wayAt].any = ways_[r->wayAt].any || way.x != 0 || way.y != 0;
   }
 }
 

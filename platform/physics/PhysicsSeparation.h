@@ -67,10 +67,17 @@ class BodySeparation final : public b2ContactFilter, public b2QueryCallback {
     b2Body* body;
     b2Vec2 sum;
     uint32_t index;  ///< slot of the body, for a way of its own
+    bool any;        ///< one of the ways summed leads somewhere (partners not at the same spot)
   };
   struct Push {
     BodyId body;
     b2Vec2 added;  ///< velocity the last push added, m/s
+  };
+
+  /// Two bodies that overlap partly, found in a pass: their pairs of pieces whose boxes meet.
+  struct Tangle {
+    BodyId a, b;
+    uint32_t near;
   };
 
   struct InTheWay;
@@ -90,6 +97,10 @@ class BodySeparation final : public b2ContactFilter, public b2QueryCallback {
   void eachNearPair(const Partner& p, F&& f);
   void meet(Partner& p);
   void count(Partner& p);
+  void tangle(BodyId id, const Partner& p);
+  uint32_t tangleOf(BodyId id);
+  uint32_t rootOf(uint32_t t);
+  void untangle();
   void keepApart(BodyId a, BodyId b);
   void dropGone();
   void push();
@@ -111,6 +122,8 @@ class BodySeparation final : public b2ContactFilter, public b2QueryCallback {
   std::vector<uint64_t> index_;  ///< the pairs' keys by hash, for the filter
   std::vector<Partner> partners_;
   std::vector<Hit> hits_;
+  std::vector<Tangle> tangles_;
+  std::vector<uint32_t> tangleUp_, tangleNear_;  ///< the tangles' groups: each body's parent, a root's pairs near
   std::vector<b2Fixture*> sortedHits_;
   std::vector<b2AABB> boxes_;  ///< scratch of the overlap tests
   std::vector<Way> ways_;

@@ -463,6 +463,50 @@ TEST(PhysicsWorld, ACrowdOfOnePieceBodiesAtOneSpotPartButTouchingBodiesCollideAs
     for (size_t j = 0; j < i; ++j) EXPECT_LT(deepestOverlap(w, crowd[i], crowd[j]), 1) << i << " " << j;
 }
 
+TEST(PhysicsWorld, RowsOfBodiesEachPartlyInsideItsNeighboursPartAsOneTangle) {
+  PhysicsWorld w({0, 0});
+  // 6 rows of 10 bodies of 25 pieces, 42 px apart in a row and between rows: each reaches 8 px
+  // into its neighbours (13 pairs of pieces each, no centre held, so neither the pair rule nor
+  // the crowd rule takes them), but the rows overlap as one tangle.
+  std::vector<BodyId> rows;
+  for (int j = 0; j < 6; ++j)
+    for (int i = 0; i < 10; ++i) rows.push_back(gridBody(w, {300 + 42.0f * float(i), 300 + 42.0f * float(j)}, BodyType::Dynamic, false));
+  // Not a tangle: two such bodies apart from the rows, a row of 10 touching (50 px apart) and a
+  // block of 3 x 3 resting on each other, 0.4 px into each other.
+  const BodyId pairA = gridBody(w, {1500, 300}, BodyType::Dynamic, false);
+  const BodyId pairB = gridBody(w, {1542, 300}, BodyType::Dynamic, false);
+  std::vector<BodyId> ordinary;
+  for (int i = 0; i < 10; ++i) ordinary.push_back(gridBody(w, {300 + 50.0f * float(i), 1500}, BodyType::Dynamic, false));
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) ordinary.push_back(gridBody(w, {1500 + 49.6f * float(i), 1500 + 49.6f * float(j)}, BodyType::Dynamic, false));
+  for (BodyId b : rows) w.setActive(b, true);
+  for (BodyId b : ordinary) w.setActive(b, true);
+  w.setActive(pairA, true);
+  w.setActive(pairB, true);
+  w.step();
+  // Every neighbour in a row, or between rows, is kept apart: the engine holds only the ordinary
+  // neighbours' contacts (about 1,300), where it made 28,000 when the rows were left to it.
+  for (int j = 0; j < 6; ++j)
+    for (int i = 0; i < 10; ++i) {
+      if (i + 1 < 10) EXPECT_TRUE(w.separating(rows[size_t(j * 10 + i)], rows[size_t(j * 10 + i + 1)])) << i << " " << j;
+      if (j + 1 < 6) EXPECT_TRUE(w.separating(rows[size_t(j * 10 + i)], rows[size_t(j * 10 + i + 10)])) << i << " " << j;
+    }
+  EXPECT_LT(w.contactCount(), 2000);
+  EXPECT_FALSE(w.separating(pairA, pairB));
+  for (size_t i = 0; i < ordinary.size(); ++i)
+    for (size_t k = 0; k < i; ++k) EXPECT_FALSE(w.separating(ordinary[i], ordinary[k])) << i << " " << k;
+  int steps = 1;
+  for (; steps < 600 && w.separatingPairs() > 0; ++steps) {
+    w.step();
+    // Freed pairs a share at a time: the fixtures' boxes of near neighbours, never all at once.
+    EXPECT_LT(w.contactCount(), 10000) << "at step " << steps;
+  }
+  EXPECT_EQ(w.separatingPairs(), 0u);
+  for (int s = 0; s < 30; ++s) w.step();
+  for (size_t i = 0; i < rows.size(); ++i)
+    for (size_t k = 0; k < i; ++k) EXPECT_LT(deepestOverlap(w, rows[i], rows[k]), 1) << i << " " << k;
+}
+
 TEST(PhysicsWorld, ABodyMadeInsideAStaticOneRisesOutOfItAndOnlyDeepOverlapsCount) {
   PhysicsWorld w;  // gravity down
   const BodyId ground = gridBody(w, {500, 500}, BodyType::Static, true, 40);  // 400 to 600
