@@ -34,7 +34,7 @@ struct PhysicsWorld::Backend {
     uint32_t queryStamp = 0;
     bool turns = false;      ///< the last mass set lets it turn (see MassData.h)
     uint32_t joinStamp = 0;   ///< the separation's pass that last looked at it
-    uint32_t crowdStamp = 0;  ///< that pass, when it found the body in a crowd
+    uint32_t deepStamp = 0, deepPartners = 0;  ///< the separation's pass, bodies the body lies deep in
     uint32_t partnerStamp = 0, partnerAt = 0;  ///< the separation's scratch: its entry as a partner
     uint32_t wayStamp = 0, wayAt = 0;          ///< and as a body pushed this step
     uint32_t liftStamp = 0, liftPairs = 0;  ///< the separation's scratch: the pairs of a lifted body

@@ -267,9 +267,12 @@ BodySeparation::Partner* BodySeparation::partnerOf(b2Body* other) {
 // The body's box is asked about once: each fixture of another body that meets it is noted
 // under that body, and the pieces are compared body by body afterwards.
 bool BodySeparation::ReportFixture(b2Fixture* other) {
-  ++reported_;
   b2Body* ob = other->GetBody();
   if (ob == queryBody_) return true;
+  const uintptr_t slot = ob->GetUserData().pointer;
+  const PhysicsWorld::Backend::BodyRec* r = slot ? be_.bodies.atIndex(uint32_t(slot - 1)) : nullptr;
+  if (r && r->joinStamp == pass_) return true;  // it has looked at this body
+  ++reported_;
   Partner* it = partnerOf(ob);
   if (!it) return true;
   ++it->hits;
@@ -332,6 +335,42 @@ void BodySeparation::count(Partner& p) {
       if (shapesOverlap(fa, ca, fb, cb)) return ++p.pairs >= kManyPairs;
     return false;
   });
+}
+
+// Counts a pair of bodies deep inside each other for both.
+void BodySeparation::noteDeep(BodyId id) {
+  PhysicsWorld::Backend::BodyRec* r = be_.bodies.get(id);
+  if (!r) return;
+  if (r->deepStamp != pass_) {
+    r->deepStamp = pass_;
+    r->deepPartners = 0;
+  }
+  ++r->deepPartners;
+}
+
+// Whether the body joined in this pass and lies deep inside kCrowd others or more.
+bool BodySeparation::crowded(BodyId id) const {
+  const PhysicsWorld::Backend::BodyRec* r = be_.bodies.get(id);
+  return r && r->joinStamp == pass_ && r->deepStamp == pass_ && r->deepPartners >= kCrowd;
+}
+
+// Pairs of pieces of a and b that overlap and may collide, up to kManyPairs; `nearPairs` gets
+// the pairs whose boxes meet.
+int BodySeparation::piecePairs(b2Body* a, b2Body* b, uint32_t& nearPairs) {
+  int pairs = 0;
+  for (b2Fixture* fa = a->GetFixtureList(); fa; fa = fa->GetNext())
+    for (int32 ca = 0; ca < fa->GetShape()->GetChildCount(); ++ca)
+      for (b2Fixture* fb = b->GetFixtureList(); fb; fb = fb->GetNext()) {
+        if (!near(fa->GetAABB(ca), fb) || !mayCollide(fa, fb)) continue;
+        ++nearPairs;
+        if (pairs >= kManyPairs) continue;
+        for (int32 cb = 0; cb < fb->GetShape()->GetChildCount(); ++cb)
+          if (shapesOverlap(fa, ca, fb, cb)) {
+            ++pairs;
+            break;
+          }
+      }
+  return pairs;
 }
 
 // Notes the partner as tangled with the body when a piece of either lies deep in the other: its
@@ -411,37 +450,53 @@ void BodySeparation::findNewPairs() {
     if (!boxAround(body, body->GetTransform(), box)) continue;
     be_.world.QueryAABB(this, box);
     groupHits();
-    for (Partner& p : partners_) meet(p);
-    const bool crowded = std::count_if(partners_.begin(), partners_.end(), [](const Partner& p) { return p.deep; }) >= kCrowd;
-    // The pairs of pieces are counted only where the crowd rule does not decide already. A body
-    // that joined with this one and was looked at before it has counted them; bodies of too few
-    // pieces between them to reach kManyPairs need no counting.
+    // Each pair of bodies is looked at once, by the first of the two to join: a partner looked
+    // at before in this pass reported nothing (ReportFixture). The pairs of pieces are counted
+    // only where the crowd rule may not decide (bodies of too few pieces between them to reach
+    // kManyPairs need no counting); a pair deep inside each other waits for the crowd rule.
     for (Partner& p : partners_) {
-      if (!p.met || (crowded && p.deep)) continue;
-      const PhysicsWorld::Backend::BodyRec* pr = be_.bodies.atIndex(uint32_t(p.body->GetUserData().pointer - 1));
-      if (pr && pr->joinStamp != pass_ && queryPieces_ * piecesOf(p.body) >= kManyPairs) count(p);
-    }
-    for (const Partner& p : partners_) {
+      meet(p);
       if (!p.met) continue;
-      // A crowded partner looked at before in this pass has kept the two apart already.
-      const PhysicsWorld::Backend::BodyRec* pr = be_.bodies.atIndex(uint32_t(p.body->GetUserData().pointer - 1));
-      const bool looked = pr && pr->joinStamp == pass_;
-      const bool added = looked && pr->crowdStamp == pass_;
-      if (p.pairs >= kManyPairs || (crowded && p.deep && !added))
-        keepApart(id, be_.bodyOf(p.body));
-      else if (!looked && body->GetType() == b2_dynamicBody && p.body->GetType() == b2_dynamicBody)
+      const BodyId other = be_.bodyOf(p.body);
+      if (p.deep) {
+        deepPairs_.push_back(Tangle{id, other, 0});
+        noteDeep(id);
+        noteDeep(other);
+        continue;
+      }
+      if (queryPieces_ * piecesOf(p.body) >= kManyPairs) count(p);
+      if (p.pairs >= kManyPairs)
+        keepApart(id, other);
+      else if (body->GetType() == b2_dynamicBody && p.body->GetType() == b2_dynamicBody)
         tangle(id, p);  // a pair of the kind no rule took: whether it is part of a tangle
     }
-    if (PhysicsWorld::Backend::BodyRec* r = be_.bodies.get(id)) {
-      r->joinStamp = pass_;
-      r->crowdStamp = crowded ? pass_ : 0;
+    if (PhysicsWorld::Backend::BodyRec* r = be_.bodies.get(id)) r->joinStamp = pass_;
+  }
+  queryBody_ = nullptr;
+  // The crowd rule, once every body that joins has met all its partners: a pair deep inside each
+  // other is kept apart when either of the two joined and lies inside kCrowd others; else its
+  // pieces are counted as any pair's.
+  pairs_.reserve(std::min(kMaxPairs, pairs_.size() + deepPairs_.size()));
+  for (const Tangle& t : deepPairs_) {
+    if (crowded(t.a) || crowded(t.b)) {
+      keepApart(t.a, t.b);
+      continue;
     }
+    uint32_t near = 0;
+    if (piecePairs(be_.find(t.a), be_.find(t.b), near) >= kManyPairs)
+      keepApart(t.a, t.b);
+    else
+      tangles_.push_back(Tangle{t.a, t.b, near});
+  }
+  deepPairs_.clear();
+  for (const Joining& j : joined_) {
+    b2Body* body = be_.find(j.id);
     // A body held by a joint stays: the joint would be off while it is lifted.
-    if (crowded && j.mayLift && body->GetType() == b2_dynamicBody && queryPieces_ >= kLiftPieces && !body->GetJointList())
-      lifting_.push_back(id);
+    if (body && j.mayLift && crowded(j.id) && body->GetType() == b2_dynamicBody && piecesOf(body) >= kLiftPieces &&
+        !body->GetJointList())
+      lifting_.push_back(j.id);
   }
   joined_.clear();
-  queryBody_ = nullptr;
   if (!tangles_.empty()) untangle();
   // The crowd leaves the broad phase once all of it is looked at (its pieces were met as they lay).
   for (BodyId id : lifting_) {
@@ -466,6 +521,7 @@ void BodySeparation::keepApart(BodyId a, BodyId b) {
   pairs_.push_back(Pair{pairKey(a.index, b.index), a, b, step_, false});  // put in order after the pass
   // Contacts the two have already (when both took part before) go at the next collision pass.
   b2Body* ba = be_.find(a);
+  if (!ba->GetContactList()) return;  // bodies joining together have none yet
   const b2Body* bb = be_.find(b);
   for (b2ContactEdge* e = ba->GetContactList(); e; e = e->next)
     if (e->other == bb) {

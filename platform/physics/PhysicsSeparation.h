@@ -31,7 +31,7 @@ class BodySeparation final : public b2ContactFilter, public b2QueryCallback {
   /// Before each step: new pairs, the push, and the pairs that are free again.
   void beforeStep();
 
-  /// Work done so far, for tests and benchmarks: fixtures the join queries met, fixture pairs
+  /// Work done so far, for tests and benchmarks: fixtures the join queries took up, fixture pairs
   /// the engine asked the filter about, fixtures touched for the engine to pair them again.
   struct Work {
     uint64_t met, asked, touched;
@@ -98,6 +98,9 @@ class BodySeparation final : public b2ContactFilter, public b2QueryCallback {
   void meet(Partner& p);
   void count(Partner& p);
   void tangle(BodyId id, const Partner& p);
+  void noteDeep(BodyId id);
+  bool crowded(BodyId id) const;
+  int piecePairs(b2Body* a, b2Body* b, uint32_t& nearPairs);
   uint32_t tangleOf(BodyId id);
   uint32_t rootOf(uint32_t t);
   void untangle();
@@ -122,7 +125,7 @@ class BodySeparation final : public b2ContactFilter, public b2QueryCallback {
   std::vector<uint64_t> index_;  ///< the pairs' keys by hash, for the filter
   std::vector<Partner> partners_;
   std::vector<Hit> hits_;
-  std::vector<Tangle> tangles_;
+  std::vector<Tangle> tangles_, deepPairs_;  ///< this pass's tangles; its pairs deep inside each other
   std::vector<uint32_t> tangleUp_, tangleNear_;  ///< the tangles' groups: each body's parent, a root's pairs near
   std::vector<b2Fixture*> sortedHits_;
   std::vector<b2AABB> boxes_;  ///< scratch of the overlap tests
@@ -137,7 +140,7 @@ class BodySeparation final : public b2ContactFilter, public b2QueryCallback {
   bool lastApart_ = false;
   b2Body* queryBody_ = nullptr;
   int queryPieces_ = 0;
-  uint64_t reported_ = 0;  ///< fixtures the join queries met, ever
+  uint64_t reported_ = 0;  ///< fixtures the join queries took up (of bodies not looked at before), ever
   uint64_t touched_ = 0;   ///< fixtures touched for freed pairs, ever
 };
 

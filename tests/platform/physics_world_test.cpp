@@ -532,7 +532,8 @@ TEST(PhysicsWorld, ABodyMadeInsideAStaticOneRisesOutOfItAndOnlyDeepOverlapsCount
 TEST(PhysicsWorld, ACrowdIsLookedAtBodyByBodyAndItsFreedPairsInThePileAreFoundAgainCheaply) {
   // 16 bodies of 25 pieces made at one spot above a floor: they part, fall and pile up, and the
   // pairs freed in the pile come back to collide. Each joining body's box is asked about once
-  // (a query for each of its pieces met 43,000 fixtures in all where this meets 6,400), and
+  // and each pair of bodies looked at once, by the first of the two (a query for each piece met
+  // 43,000 fixtures in all, a query for each body 6,400, where this takes up 3,000), and
   // a freed pair has only the fixtures whose boxes meet the partner's looked up again (touching
   // the whole body had the engine ask about 398,000 pairs of pieces in this scene).
   PhysicsWorld w;  // gravity down
@@ -543,7 +544,7 @@ TEST(PhysicsWorld, ACrowdIsLookedAtBodyByBodyAndItsFreedPairsInThePileAreFoundAg
   const BodySeparation::Work start = w.backend().separation.work();
   w.step();
   EXPECT_EQ(w.separatingPairs(), 120u);
-  EXPECT_LE(w.backend().separation.work().met - start.met, crowd.size() * (16 * 25 + 25));
+  EXPECT_LE(w.backend().separation.work().met - start.met, crowd.size() * (crowd.size() - 1) / 2 * 25 + crowd.size() * 25);
   int steps = 1;
   for (; steps < 900 && w.separatingPairs() > 0; ++steps) w.step();
   EXPECT_EQ(w.separatingPairs(), 0u);
