@@ -508,11 +508,38 @@ void BodySeparation::findNewPairs() {
   }
   if (pairs_.size() == sorted) return;
   // The new pairs were added at the end: in order once, a pair found again kept as it was.
-  std::sort(pairs_.begin(), pairs_.end(),
-            [](const Pair& x, const Pair& y) { return x.key < y.key || (x.key == y.key && x.since < y.since); });
+  sortPairs();
   pairs_.erase(std::unique(pairs_.begin(), pairs_.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
                pairs_.end());
   reindex();
+}
+
+// The pairs in order of key, the earlier of two pairs of one key first. A crowd gives tens of
+// thousands at once (400 boxes at one spot: 79,800), which a radix sort orders in a few passes
+// over them, 16 bits of the key a pass (those in which all keys agree skipped); it keeps the
+// order of pairs of one key, and the new ones come after those kept already.
+void BodySeparation::sortPairs() {
+  constexpr size_t kRadixFrom = 4096;
+  if (pairs_.size() < kRadixFrom) {
+    std::sort(pairs_.begin(), pairs_.end(),
+              [](const Pair& x, const Pair& y) { return x.key < y.key || (x.key == y.key && x.since < y.since); });
+    return;
+  }
+  sortScratch_.resize(pairs_.size());
+  radix_.resize(size_t(1) << 16);
+  for (int shift = 0; shift < 64; shift += 16) {
+    std::fill(radix_.begin(), radix_.end(), 0u);
+    for (const Pair& p : pairs_) ++radix_[(p.key >> shift) & 0xFFFF];
+    if (radix_[(pairs_[0].key >> shift) & 0xFFFF] == pairs_.size()) continue;  // one digit for all
+    uint32_t at = 0;
+    for (uint32_t& c : radix_) {
+      const uint32_t n = c;
+      c = at;
+      at += n;
+    }
+    for (const Pair& p : pairs_) sortScratch_[radix_[(p.key >> shift) & 0xFFFF]++] = p;
+    pairs_.swap(sortScratch_);
+  }
 }
 
 void BodySeparation::keepApart(BodyId a, BodyId b) {

@@ -105,6 +105,7 @@ class BodySeparation final : public b2ContactFilter, public b2QueryCallback {
   uint32_t rootOf(uint32_t t);
   void untangle();
   void keepApart(BodyId a, BodyId b);
+  void sortPairs();
   void dropGone();
   void push();
   void addWay(b2Body* self, b2Body* other, b2Vec2 up, uint32_t index);
@@ -122,6 +123,8 @@ class BodySeparation final : public b2ContactFilter, public b2QueryCallback {
   std::vector<BodyId> lifting_, lifted_;  ///< the crowd lifted this pass; all the bodies lifted
   std::vector<BodyId> blocked_;           ///< lifted bodies that met something in the way this step
   std::vector<Pair> pairs_;  ///< sorted by key
+  std::vector<Pair> sortScratch_;
+  std::vector<uint32_t> radix_;  ///< the sort's counts of a digit
   std::vector<uint64_t> index_;  ///< the pairs' keys by hash, for the filter
   std::vector<Partner> partners_;
   std::vector<Hit> hits_;

@@ -463,6 +463,30 @@ TEST(PhysicsWorld, ACrowdOfOnePieceBodiesAtOneSpotPartButTouchingBodiesCollideAs
     for (size_t j = 0; j < i; ++j) EXPECT_LT(deepestOverlap(w, crowd[i], crowd[j]), 1) << i << " " << j;
 }
 
+TEST(PhysicsWorld, ACrowdOfThousandsOfPairsKeepsEachPairAndAddsThoseOfALaterCrowd) {
+  // 100 squares at one spot (4,950 pairs, more than a small sort takes), then 10 more made among
+  // them a step later: each pair is kept apart once, and found again by each of its bodies.
+  PhysicsWorld w({0, 0});
+  auto square = [&] {
+    BodyDef d;
+    d.position = {500, 500};
+    d.type = BodyType::Dynamic;
+    const BodyId b = w.createBody(d);
+    const Vec2 sq[] = {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
+    w.addPolygon(b, sq, material(1));
+    return b;
+  };
+  std::vector<BodyId> crowd;
+  for (int i = 0; i < 100; ++i) crowd.push_back(square());
+  w.step();
+  ASSERT_EQ(w.separatingPairs(), 4950u);
+  for (int i = 0; i < 10; ++i) crowd.push_back(square());
+  w.step();
+  EXPECT_EQ(w.separatingPairs(), 4950u + 10 * 100 + 45);
+  for (size_t i = 0; i < crowd.size(); ++i)
+    for (size_t j = 0; j < i; ++j) ASSERT_TRUE(w.separating(crowd[i], crowd[j]) && w.separating(crowd[j], crowd[i])) << i << " " << j;
+}
+
 TEST(PhysicsWorld, RowsOfBodiesEachPartlyInsideItsNeighboursPartAsOneTangle) {
   PhysicsWorld w({0, 0});
   // 6 rows of 10 bodies of 25 pieces, 42 px apart in a row and between rows: each reaches 8 px
