@@ -98,6 +98,12 @@ struct Lanes {
   float sum() const { return ((*this)[0] + (*this)[1]) + ((*this)[2] + (*this)[3]); }
 };
 
+// 1/√n for n partners a grain rests on (0 or 1: 1), n up to kMostResting (more count as it).
+constexpr int kMostResting = 12;
+constexpr float kInvRoot[kMostResting + 1] = {1.0f, 1.0f, 0.70710678f, 0.57735027f, 0.5f, 0.44721360f, 0.40824829f,
+                                              0.37796447f, 0.35355339f, 0.33333333f, 0.31622777f, 0.30151134f,
+                                              0.28867513f};
+
 // Masks of the lanes in use when a row has `left` pairs from here on.
 inline int usedLanes(uint32_t left) { return left >= 4 ? 15 : (1 << left) - 1; }
 
@@ -268,9 +274,12 @@ void grainBand(ParticleStore& p, const PairBand& band, const GrainConstants& c) 
     }
     px[i] = xi0 - ax.sum();
     py[i] = yi0 - ay.sum();
-    // Resting on several grains, it takes the mean of their changes: each of them alone would
-    // stop its fall.
-    const float kh = 1.0f / float(std::max(resting, 1));
+    // Resting on several grains, it takes their changes summed over the square root of their
+    // number. Each stops its fall along its own normal: their mean would leave a part of every
+    // step's fall in the grain's speed, which it pressed into its supports the next step (a
+    // heap at rest would jiggle by several times what gravity adds in a step); their full sum
+    // counts the fall's common part once for each support and lifts grains off their supports.
+    const float kh = kInvRoot[std::min(resting, kMostResting)];
     float ux = (vxi0 - bx.sum()) - kh * hx.sum(), uy = (vyi0 - by.sum()) - kh * hy.sum();
     if (above != 0) {
       // The partners above, with this grain's speed now: they rest on it (unless it rises).

@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/particles/DamBreak.h"
 #include "platform/particles/ParticleSystem.h"
@@ -22,6 +23,7 @@ struct Outcome {
   float slope = 0;       // of the heap at the end, degrees
   float pool = 0;        // pool height at the end, m
   float front = 0;       // furthest particle from the left wall, m
+  float speed = 0;       // mean speed of the particles at the end, m/s
 };
 
 Outcome damBreak(uint32_t flags, int32_t n, float jitter, int steps) {
@@ -47,7 +49,11 @@ Outcome damBreak(uint32_t flags, int32_t n, float jitter, int steps) {
   }
   o.slope = DamBreak::heapSlope(ps);
   o.pool = DamBreak::poolHeight(ps);
-  for (int32_t i = 0; i < ps.count(); ++i) o.front = std::max(o.front, ps.positionX()[i]);
+  for (int32_t i = 0; i < ps.count(); ++i) {
+    o.front = std::max(o.front, ps.positionX()[i]);
+    o.speed += std::hypot(ps.velocityX()[i], ps.velocityY()[i]);
+  }
+  o.speed /= float(ps.count());
   return o;
 }
 
@@ -69,6 +75,10 @@ TEST(ParticlePowder, ABlockOfGrainsFlowsIntoAHeapFromALatticeOrAJitteredStart) {
     EXPECT_LE(o.slope, 40.0f) << what;
     // The grains keep apart: about three pairs a grain, never a crowd (water has four).
     EXPECT_LT(o.pairsMost, 4.5f) << what;
+    // The heap is at rest: its grains' mean speed stays near what gravity adds in a few steps
+    // (about 0.08 m/s a step), not the two metres a second and more of grains that take only
+    // the mean of their supports' changes and jiggle on them.
+    EXPECT_LT(o.speed, 1.5f) << what;
   }
 }
 
