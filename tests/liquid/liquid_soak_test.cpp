@@ -1,13 +1,14 @@
-// The liquid soak: a basin of static terrain across the whole world, a cup inside it closed by a
-// line of line terrain, sources and blocks of liquid pouring in and a rain of solid blocks from
-// the sky, a hundred items thrown in, bombs among them (without destruction, so the basin stays
-// whole): dry ones that go off five times wherever they have rolled to, and wet ones that go off
-// in the air and release a ball of liquid there (a ball is made where the blast is, so one on the
-// floor would put particles into it), the particle limit at its highest, everything set up by
-// hand (held presses, dragged knobs, a pan with the arrow keys), then run. While it runs no number goes bad, the count never passes the limit, no particle sits
-// inside a static polygon, none gets into the cup through its lid (while no blast has erased a
-// line of it or reached into the cup, where a bomb's ball of liquid may land) or below the
-// basin's floor, and the dump's liquid box stays inside the world.
+// The liquid soak: a basin of static terrain across the whole world, parted by a wall as high as
+// its sides, a cup in the left part closed by a line of line terrain, sources and blocks of liquid
+// pouring in and a rain of solid blocks from the sky, a hundred items thrown into the right part,
+// bombs among them (without destruction, so the basin stays whole): dry ones that go off five
+// times wherever they have rolled to, and wet ones that go off in the air and release a ball of
+// liquid there (a ball is made where the blast is, so one on the floor would put particles into
+// it), the particle limit at its highest, everything set up by hand (held presses, dragged knobs,
+// a pan with the arrow keys), then run. While it runs no number goes bad, the count never passes
+// the limit, no particle sits inside a static polygon, none gets into the cup through its lid or
+// below the basin's floor, and the dump's liquid box stays inside the world. The wall keeps the
+// bombs and their blasts away from the cup, so the lid is watched over the whole run.
 //
 // The default run is a short one (6,000 particles, 16 items, 600 steps); TESSALY_SOAK=long makes
 // it 16,000 particles, 100 items and 10,000 steps, TESSALY_SOAK_SCALE shortens the steps.
@@ -51,13 +52,15 @@ SoakSize soakSize() {
 
 // The arena, in world units. The basin's walls stand at the world's edges up to y = 100 and its
 // floor runs along the bottom; the cup sits on the floor with its inside closed by the lid line.
-// Walls are thicker than the terrain tool's point spacing zoomed out (150).
+// Walls are thicker than the terrain tool's point spacing zoomed out (150). The parting wall
+// stands farther from the cup's inside than a dry bomb's blast reaches (300).
 constexpr float kWorldW = 2600, kFloorTop = 1190, kWallTop = 100, kWall = 160;
+constexpr float kPartLeft = 1150, kPartRight = kPartLeft + kWall;
 /// The particles' radius (the sandbox's liquid).
 constexpr float kRadius = 9;
 /// How far a particle may fall in one step beyond the scene before it is deleted.
 constexpr float kStepReach = 40;
-constexpr float kCupLeft = 1000, kCupRight = 1600, kCupTop = 850, kCupBottom = 1180, kCupWall = 160;
+constexpr float kCupLeft = 250, kCupRight = 850, kCupTop = 850, kCupBottom = 1180, kCupWall = 160;
 
 class LiquidSoak : public LiquidSandbox {
  protected:
@@ -193,7 +196,8 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
   viewEdge(false);
   // (The tool takes a point only farther than its spacing from the last one, the first from the
   // world's origin, so the outline starts away from it.)
-  tapPoints({{kWall, kWallTop}, {kWall, kFloorTop}});
+  tapPoints({{kWall, kWallTop}, {kWall, kFloorTop}, {kPartLeft, kFloorTop}, {kPartLeft, kWallTop}, {kPartRight, kWallTop},
+             {kPartRight, kFloorTop}});
   viewEdge(true);
   tapPoints({{kWorldW - kWall, kFloorTop}, {kWorldW - kWall, kWallTop}, {kWorldW - 1, kWallTop}, {kWorldW - 1, 1349}});
   viewEdge(false);
@@ -214,7 +218,7 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
   home();
   openByHand("gui_layer_main_bSpawner", "gui_layer_category_spawner_bSource");
   knobToEnd<gui_layer_element_spawner_source_sAmount>();
-  for (float x : {300.0f, 700.0f, 1300.0f}) holdAtWorld(x, 300, 3);
+  for (float x : {300.0f, 700.0f, 1000.0f}) holdAtWorld(x, 300, 3);
   home();
   openByHand("gui_layer_main_bSpawner", "gui_layer_category_spawner_bGeo");
   for (float x : {450.0f, 750.0f}) holdAtWorld(x, 600, 3);
@@ -235,8 +239,8 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
 
   // Items: a few set out before the start (two rows, wider apart than the widest item), the rest
   // dropped from above while it runs, of every kind the grid offers, and among those every so
-  // often a bomb, dry and wet in turn (the wet ones high in the basin's right part, away from
-  // walls and cup).
+  // often a bomb, dry and wet in turn (the wet ones high in the basin's right part, away from its
+  // walls), all in the basin's right part.
   home();
   openByHand("gui_layer_main_bItem", "gui_layer_category_item_bBox2D");
   Dice dice(7);
@@ -249,7 +253,7 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
       ASSERT_NO_FATAL_FAILURE(openBombPanel(wet));
       boxPanel = false;
       if (wet) holdAtWorld(dice.in(1900, 2250), 150, 3);
-      else holdAtWorld(dice.in(1800, kWorldW - kWall - 40), y, 3);  // (their successors fly anywhere)
+      else holdAtWorld(dice.in(1800, kWorldW - kWall - 40), y, 3);  // (their successors fly anywhere the parting wall lets them)
       ++thrown;
       ++bombs;
       wetBombs += wet;
@@ -279,19 +283,20 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
   };
   auto liveBombs = [&] { return int(world().count<map_item_utils_bomb>()); };
   const int early = std::min(size.items / 5, 12);
-  for (int i = 0; i < early; ++i) ASSERT_NO_FATAL_FAILURE(throwIn(1000 + 250 * float(i % 6), 200 + 280 * float(i / 6)));
+  for (int i = 0; i < early; ++i)
+    ASSERT_NO_FATAL_FAILURE(throwIn(kPartRight + 150 + 250 * float(i % 4), 200 + 240 * float(i / 4)));
   ASSERT_EQ(items(), early);
   startStopByHand();
   ASSERT_EQ(st().simulationIsRunning, 1);
   // The cup's lid is line terrain, which a blast erases near its centre, and a bomb's ball of
   // liquid fills the blast's circle: the cup is watched for as long as every line of its lid
-  // stands and no blast has reached into it. (A blast lives longer than a check's steps, so
-  // every blast is seen.)
+  // stands and no blast has reached into it, which must be the whole run. (A blast lives longer
+  // than a check's steps, so every blast is seen.)
   const logic_edgeShape* lines = edgeShape(world());
   ASSERT_NE(lines, nullptr);
   const size_t lid = lines->edge_insts.size();
   ASSERT_GT(lid, 0u);
-  int lidSteps = 0, blasts = 0, mostBombs = 0;
+  int lidSteps = 0, ran = 0, blasts = 0, mostBombs = 0;
   bool cupWatched = true;
   const ClassId blastClass = runner->engine().registry().find("misc_explosion");
   // Presses land only where no terrain is (a press held on a terrain while a blast shakes the
@@ -316,10 +321,11 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
     run("frames " + std::to_string(size.checkEvery));
     // The rain of items over the first half of the run.
     if (step >= nextDrop && thrown < size.items) {
-      ASSERT_NO_FATAL_FAILURE(throwIn(dice.in(950, kWorldW - kWall - 40), 150));
+      ASSERT_NO_FATAL_FAILURE(throwIn(dice.in(kPartRight + 40, kWorldW - kWall - 40), 150));
       nextDrop += dropEvery;
     }
     ++checks;
+    ran = step + size.checkEvery;
     blasts += int(world().countOf(blastClass) > 0);
     world().forEachOf(blastClass, false, [&](Entity& e) {
       const double r = static_cast<misc_explosion&>(e).expRad;
@@ -368,6 +374,8 @@ TEST_F(LiquidSoak, PouredRainedOnAndStirredByBodiesTheLiquidStaysSoundAndInsideI
   // The bombs went off: checks that saw an explosion under way.
   EXPECT_GT(bombs, 1);
   EXPECT_GT(blasts, 0);
+  // The lid was watched to the end: no blast reached the cup and every line of the lid stood.
+  EXPECT_EQ(lidSteps, ran);
   RecordProperty("steps", size.steps);
   RecordProperty("most_particles", most);
   std::printf("liquid soak: %d steps, %d checks, at most %d particles of %d, %d items and %d bombs (%d wet) thrown in; %d checks "
