@@ -33,6 +33,7 @@ void logic_scenes::markSaved() {
 
 void logic_scenes::onMain() {
   GameObject::onMain();
+  tellWrites(false);
   // The frame drawn since the thumbnails were asked for shows the world without editing marks.
   if (!thumbnails_.empty() && engine().frameCount() > thumbnailsAsked_) writeThumbnails();
   // The state the scene was entered with is no change; taken once everything of it exists.
@@ -70,28 +71,63 @@ void logic_scenes::onDialog(const DialogAnswer& a) {
 }
 
 void logic_scenes::load(const std::string& file) {
+  flushWrites();  // the file may be on its way to the disk
   scenes_load(world(), file);
   markSaved();
 }
 
 void logic_scenes::autosave(bool lastFrame) {
-  const std::string text = scene_save(world());
+  std::string text = scene_save(world());
   const uint64_t h = textHash(text);
   if (baseline_ && h == savedHash_) return;
   Engine& e = engine();
-  std::string why;
-  if (!scene_writeFile(scenes_autosaveFile(e), text, why)) {
-    debugLog("autosave not written: " + why);
-    return;
-  }
-  if (lastFrame) scenes_writeThumbnail(e, scenes_thumbOf(scenes_autosaveFile(e)));
-  else thumbnailFromNextFrame(scenes_thumbOf(scenes_autosaveFile(e)));
+  const std::string file = scenes_autosaveFile(e);
+  writeBehind(file, std::move(text), [h](World& w, bool ok, const std::string& why) {
+    if (logic_scenes* k = sceneKeeper(w)) k->autosaveWritten(h, ok, why);
+  });
+  if (lastFrame) scenes_writeThumbnail(e, scenes_thumbOf(file));
+  else thumbnailFromNextFrame(scenes_thumbOf(file));
+}
+
+void logic_scenes::autosaveWritten(uint64_t hash, bool ok, const std::string& why) {
+  (void)why;  // the writer's failure is logged once by tellWrites
+  if (!ok) return;
+  Engine& e = engine();
   // "Last session" lasts until the next autosave.
   scenes_delete(StoredScene{"", scenes_lastSessionFile(e), scenes_thumbOf(scenes_lastSessionFile(e)), true});
-  savedHash_ = h;
+  savedHash_ = hash;
   baseline_ = true;
   ++autosaves;
   debugLog("autosave written");
+}
+
+void logic_scenes::writeBehind(const std::string& file, std::string text, SceneWritten done) {
+  auto it = std::find_if(writes_.begin(), writes_.end(), [&](const SceneWrite& w) { return w.file->path() == file; });
+  if (it == writes_.end()) {
+    writes_.push_back(SceneWrite{std::make_unique<FileBehind>(file), nullptr, false});
+    it = writes_.end() - 1;
+  }
+  it->done = std::move(done);
+  it->file->hand(std::move(text));
+}
+
+void logic_scenes::flushWrites() { tellWrites(true); }
+
+bool logic_scenes::writing() const {
+  return std::any_of(writes_.begin(), writes_.end(), [](const SceneWrite& w) { return bool(w.done); });
+}
+
+void logic_scenes::tellWrites(bool wait) {
+  for (SceneWrite& w : writes_) {
+    const std::optional<FileBehind::Outcome> last = wait ? w.file->flush() : w.file->finished();
+    if (!last) continue;
+    if (!last->ok && !w.failing) debugLog("scene file not written: " + w.file->path() + " (" + last->why + ")");
+    w.failing = !last->ok;
+    // Taken out first: what it does may hand the file a new text.
+    SceneWritten done = std::move(w.done);
+    w.done = nullptr;
+    if (done) done(world(), last->ok, last->why);
+  }
 }
 
 void logic_scenes::thumbnailFromNextFrame(const std::string& path) {
@@ -112,12 +148,14 @@ void logic_scenes::writeThumbnails() {
 void logic_scenes::suspending() {
   writeThumbnails();
   autosave(true);
+  flushWrites();  // the game may be ended unasked
 }
 
 void logic_scenes::sceneEnding() {
   // No frame comes any more: what waits is written from the last one, as it was.
   writeThumbnails();
   autosave(true);
+  flushWrites();
   // Restarting is starting afresh: what there was waits as "Last session" instead of asking.
   if (restarting) scenes_moveSlot(scenes_autosaveFile(engine()), scenes_lastSessionFile(engine()));
 }

@@ -10,11 +10,19 @@
 //
 // "Changed" compares the scene's saved text with the one last written or loaded, so an edit
 // undone again, or a run that moved nothing, is no change.
+//
+// Scene files are written behind the frame: the frame hands a file's text to a writer of the
+// file's own (FileBehind) and goes on, a newer text for the same file taking the place of one
+// still waiting; how the write went is told on the frame after it finished (a failure logged
+// once until that file is written again), and the scene's end waits for every text.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/GameObject.h"
+#include "platform/core/Files.h"
+#include "shell/SceneStore.h"
 
 namespace tess {
 
@@ -52,8 +60,27 @@ class logic_scenes : public GameObject {
   /// Writes the thumbnail of a scene just saved from the next frame, which is drawn without the
   /// marks of editing (see SharedState::thumbnailFrame).
   void thumbnailFromNextFrame(const std::string& path);
+  /// Hands a scene file's text to its writer; `done` is told how the write went on the frame
+  /// after it finished (of two texts handed before the first was written, the newer's `done`).
+  void writeBehind(const std::string& file, std::string text, SceneWritten done);
+  /// Waits until every scene file handed over is written, and tells how each went.
+  void flushWrites();
+  /// A write handed over has not been told yet.
+  bool writing() const;
 
  private:
+  /// One scene file's writer and what waits to be told of its write.
+  struct SceneWrite {
+    std::unique_ptr<FileBehind> file;
+    SceneWritten done;
+    bool failing = false;  ///< its last write failed and the log said so
+  };
+  /// Tells the writes that finished (all of them, waiting, when `wait`).
+  void tellWrites(bool wait);
+  /// The autosave's write went as told.
+  void autosaveWritten(uint64_t hash, bool ok, const std::string& why);
+
+  std::vector<SceneWrite> writes_;
   /// Writes the waiting thumbnails from the last frame drawn, and draws with the marks again.
   void writeThumbnails();
 

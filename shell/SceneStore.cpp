@@ -105,14 +105,28 @@ std::string scenes_suggestName(Engine& engine) {
   }
 }
 
-bool scenes_save(World& world, const std::string& file, std::string& why) {
-  if (!scene_writeFile(file, scene_save(world), why)) {
-    debugLog("scene not saved: " + why);
-    return false;
+void scenes_saveBehind(World& world, const std::string& file, SceneWritten done) {
+  std::string text = scene_save(world);
+  if (logic_scenes* k = sceneKeeper(world)) {
+    k->writeBehind(file, std::move(text), std::move(done));
+    k->thumbnailFromNextFrame(scenes_thumbOf(file));
+    return;
   }
-  if (logic_scenes* k = sceneKeeper(world)) k->thumbnailFromNextFrame(scenes_thumbOf(file));
+  std::string why;
+  const bool ok = scene_writeFile(file, text, why);
+  if (!ok) debugLog("scene not saved: " + why);
   else scenes_writeThumbnail(world.engine(), scenes_thumbOf(file));
-  return true;
+  if (done) done(world, ok, why);
+}
+
+bool scenes_save(World& world, const std::string& file, std::string& why) {
+  bool saved = false;
+  scenes_saveBehind(world, file, [&](World&, bool ok, const std::string& reason) {
+    saved = ok;
+    why = reason;
+  });
+  if (logic_scenes* k = sceneKeeper(world)) k->flushWrites();
+  return saved;
 }
 
 bool scenes_load(World& world, const std::string& file) {

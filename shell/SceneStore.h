@@ -5,6 +5,7 @@
 // the user types is cleaned into a file name that cannot leave the folder. Saving writes the file
 // through a temporary and a rename, then the thumbnail (camera 0's view, small); loading shows
 // what the game refused or left out.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ namespace tess {
 
 class Engine;
 class World;
+
+/// Told how a scene file's write went, once it has finished.
+using SceneWritten = std::function<void(World& world, bool ok, const std::string& why)>;
 
 /// One scene of the scenes folder.
 struct StoredScene {
@@ -53,7 +57,12 @@ std::vector<StoredScene> scenes_list(Engine& engine);
 std::string scenes_suggestName(Engine& engine);
 
 /// Saves the sandbox scene into a file and its thumbnail beside it (none where nothing is drawn,
-/// as headless); false, and the reason in `why`, when the file cannot be written.
+/// as headless). The file is written behind the frame where the sandbox keeps its scenes
+/// (logic_scenes), and `done` is told how the write went on the frame after it finished;
+/// elsewhere it is written and told at once.
+void scenes_saveBehind(World& world, const std::string& file, SceneWritten done);
+/// As scenes_saveBehind, waiting for the write: false, and the reason in `why`, when the file
+/// cannot be written.
 bool scenes_save(World& world, const std::string& file, std::string& why);
 /// Loads a scene file into the sandbox scene; what the game refused or left out is shown in a
 /// message, a whole load by a toast. True when the scene was replaced.

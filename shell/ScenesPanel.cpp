@@ -149,15 +149,22 @@ void gui_layer_scenes::askName() {
 }
 
 void gui_layer_scenes::saveAs(const std::string& name) {
-  Engine& e = engine();
-  const std::string file = scenes_fileOf(e, name);
-  std::string why;
-  if (!scenes_save(world(), file, why)) {
-    e.dialogs().message("Scene not saved: " + why);
-    return;
-  }
-  toast(e, "saved: " + name);
-  scenes = scenes_list(e);
+  // The file is written behind the frame: "saved" is shown once the disk has it, and a failure
+  // instead of it.
+  const Handle panel = handle();
+  scenes_saveBehind(world(), scenes_fileOf(engine(), name), [panel, name](World& w, bool ok, const std::string& why) {
+    Engine& e = w.engine();
+    if (!ok) {
+      e.dialogs().message("Scene not saved: " + why);
+      return;
+    }
+    toast(e, "saved: " + name);
+    if (gui_layer_scenes* p = w.get<gui_layer_scenes>(panel)) p->showSaved(scenes_fileOf(e, name));
+  });
+}
+
+void gui_layer_scenes::showSaved(const std::string& file) {
+  scenes = scenes_list(engine());
   selected = -1;
   for (size_t i = 0; i < scenes.size(); ++i)
     if (scenes[i].file == file) selected = int(i);

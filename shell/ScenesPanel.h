@@ -38,8 +38,10 @@ class gui_layer_scenes : public gui_layer {
   void reloadList();
   /// Save: the name prompt (then the question when the name is taken).
   void askName();
-  /// Saves under a cleaned name and selects it.
+  /// Saves under a cleaned name (behind the frame) and, once written, selects it.
   void saveAs(const std::string& name);
+  /// The grid lists the scenes again with a file just saved selected.
+  void showSaved(const std::string& file);
   /// Load: the question when the scene holds elements, then the load.
   void askLoad();
   /// Delete: the question, then the deletion.

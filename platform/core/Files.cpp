@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 namespace tess {
 
@@ -75,6 +78,12 @@ SmallFileRead file_readSmall(const std::string& path, size_t maxBytes, std::stri
 // A new file of a unique name in the same folder (created exclusively, so neither a file nor a
 // link of that name can be there already), every byte written and flushed to the disk, then
 // renamed over the old name. On any failure the new file goes and the old one stays.
+namespace {
+thread_local int syncsOnThisThread = 0;
+}
+
+int file_syncsOnThisThread() { return syncsOnThisThread; }
+
 bool file_replace(const std::string& path, const std::string& text, std::string& why) {
   std::string name = path + ".XXXXXX";
   const int fd = ::mkstemp(name.data());
@@ -87,6 +96,7 @@ bool file_replace(const std::string& path, const std::string& text, std::string&
   struct stat old {};
   if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 0777);
   bool ok = writeAll(fd, text);
+  if (ok) ++syncsOnThisThread;
   if (ok && ::fsync(fd) != 0) ok = false;
   if (!ok) why = std::strerror(errno);
   if (::close(fd) != 0 && ok) {
@@ -108,6 +118,76 @@ bool file_replace(const std::string& path, const std::string& text, std::string&
     ::close(dir);
   }
   return true;
+}
+
+// The thread of a FileBehind: it takes the newest text waiting, replaces the file with it, and
+// keeps how that went for the owner to ask.
+struct FileBehind::Thread {
+  std::mutex m;
+  std::condition_variable cv;
+  std::string pending;  // the text waiting (when waiting)
+  bool waiting = false, busy = false, stop = false;
+  bool untaken = false;  // a finished write the owner has not asked about
+  Outcome last;
+  std::thread thread;
+
+  explicit Thread(std::string path) : thread([this, p = std::move(path)] { run(p); }) {}
+  void run(const std::string& path) {
+    std::unique_lock<std::mutex> lock(m);
+    for (;;) {
+      cv.wait(lock, [this] { return waiting || stop; });
+      if (!waiting) return;
+      std::string text = std::move(pending);
+      waiting = false;
+      busy = true;
+      lock.unlock();
+      Outcome done;
+      done.ok = file_replace(path, text, done.why);
+      lock.lock();
+      busy = false;
+      last = std::move(done);
+      untaken = true;
+      cv.notify_all();
+    }
+  }
+  std::optional<Outcome> take() {
+    if (waiting || busy || !untaken) return std::nullopt;
+    untaken = false;
+    return last;
+  }
+};
+
+FileBehind::FileBehind(std::string path) : path_(std::move(path)) {}
+
+FileBehind::~FileBehind() {
+  if (!thread_) return;
+  {
+    std::lock_guard<std::mutex> lock(thread_->m);
+    thread_->stop = true;  // the thread writes what waits, then ends
+  }
+  thread_->cv.notify_all();
+  thread_->thread.join();
+}
+
+void FileBehind::hand(std::string text) {
+  if (!thread_) thread_ = std::make_unique<Thread>(path_);
+  std::lock_guard<std::mutex> lock(thread_->m);
+  thread_->pending = std::move(text);
+  thread_->waiting = true;
+  thread_->cv.notify_all();
+}
+
+std::optional<FileBehind::Outcome> FileBehind::finished() {
+  if (!thread_) return std::nullopt;
+  std::lock_guard<std::mutex> lock(thread_->m);
+  return thread_->take();
+}
+
+std::optional<FileBehind::Outcome> FileBehind::flush() {
+  if (!thread_) return std::nullopt;
+  std::unique_lock<std::mutex> lock(thread_->m);
+  thread_->cv.wait(lock, [this] { return !thread_->waiting && !thread_->busy; });
+  return thread_->take();
 }
 
 }  // namespace tess

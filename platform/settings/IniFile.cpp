@@ -8,12 +8,9 @@
 
 #include <cerrno>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
-#include <thread>
 
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -22,40 +19,6 @@ namespace tess {
 
 struct IniFile::Data {
   CSimpleIniA ini;
-};
-
-// The thread that writes a file behind its writers: it takes the newest text waiting, replaces the
-// file with it, and notes how that went for the owner to log.
-struct IniFile::Writer {
-  std::mutex m;
-  std::condition_variable cv;
-  std::string pending;       // the text waiting (when waiting)
-  bool waiting = false, busy = false, stop = false;
-  bool unreported = false;   // a finished write the owner has not looked at
-  bool ok = true;            // how the last finished write went
-  std::string why;
-  std::thread thread;
-
-  explicit Writer(std::string path) : thread([this, p = std::move(path)] { run(p); }) {}
-  void run(const std::string& path) {
-    std::unique_lock<std::mutex> lock(m);
-    for (;;) {
-      cv.wait(lock, [this] { return waiting || stop; });
-      if (!waiting) return;
-      std::string text = std::move(pending);
-      waiting = false;
-      busy = true;
-      lock.unlock();
-      std::string reason;
-      const bool done = file_replace(path, text, reason);
-      lock.lock();
-      busy = false;
-      ok = done;
-      why = reason;
-      unreported = true;
-      cv.notify_all();
-    }
-  }
 };
 
 namespace {
@@ -103,24 +66,13 @@ IniFile& IniFile::operator=(IniFile&& o) noexcept {
 
 void IniFile::stopWriter() {
   if (!writer_) return;
-  {
-    std::lock_guard<std::mutex> lock(writer_->m);
-    writer_->stop = true;  // the thread writes what waits, then ends
-  }
-  writer_->cv.notify_all();
-  writer_->thread.join();
-  if (writer_->unreported) noteWrite(writer_->ok, writer_->why);
+  if (auto last = writer_->flush()) noteWrite(last->ok, last->why);
   writer_.reset();
 }
 
 bool IniFile::flush() {
   if (!writer_) return !failing_;
-  std::unique_lock<std::mutex> lock(writer_->m);
-  writer_->cv.wait(lock, [this] { return !writer_->waiting && !writer_->busy; });
-  if (writer_->unreported) {
-    writer_->unreported = false;
-    noteWrite(writer_->ok, writer_->why);
-  }
+  if (auto last = writer_->flush()) noteWrite(last->ok, last->why);
   return !failing_;
 }
 
@@ -169,15 +121,9 @@ bool IniFile::writeString(const std::string& section, const std::string& key, co
   bool ok = data_->ini.Save(text) >= 0;
   if (!ok) why = "cannot format it";
   if (ok && behind_) {
-    if (!writer_) writer_ = std::make_unique<Writer>(path_);
-    std::lock_guard<std::mutex> lock(writer_->m);
-    if (writer_->unreported) {
-      writer_->unreported = false;
-      noteWrite(writer_->ok, writer_->why);
-    }
-    writer_->pending = std::move(text);
-    writer_->waiting = true;
-    writer_->cv.notify_all();
+    if (!writer_) writer_ = std::make_unique<FileBehind>(path_);
+    if (auto last = writer_->finished()) noteWrite(last->ok, last->why);
+    writer_->hand(std::move(text));
     return !failing_;
   }
   if (ok) ok = file_replace(path_, text, why);

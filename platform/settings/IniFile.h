@@ -22,6 +22,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Files.h"
+
 namespace tess {
 
 class IniFile {
@@ -59,13 +61,12 @@ class IniFile {
 
  private:
   struct Data;
-  struct Writer;
   // Logs a failure of the writer's last finished write (once, as failing_ tells).
   void noteWrite(bool ok, const std::string& why);
   void stopWriter();
   std::string path_;
   std::unique_ptr<Data> data_;
-  std::unique_ptr<Writer> writer_;  ///< the thread of a file written behind, once it has written
+  std::unique_ptr<FileBehind> writer_;  ///< the thread of a file written behind, once it has written
   bool behind_ = false;
   bool failing_ = false;  ///< the last write failed and said so
 };

@@ -5,10 +5,12 @@
 // window; the runner's scene lines.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "core/SceneFile.h"
 #include "liquid/Source.h"
@@ -61,6 +63,16 @@ class Scenes : public HandsTest {
     engine().input().text(name);
     run("frames 1");
     answerByHand("OK");
+    written();
+  }
+  /// Frames go on until the scene files handed over are written and their outcome shown (the
+  /// frame never waits for the disk).
+  void written() {
+    for (int i = 0; i < 2000 && must(sceneKeeper(world())).writing(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      run("frames 1");
+    }
+    ASSERT_FALSE(must(sceneKeeper(world())).writing());
   }
   /// Leaves the sandbox and comes back in the same folder, as a new start of the game does.
   void restartGame() {
@@ -94,6 +106,7 @@ TEST_F(Scenes, APanelWalkSavesListsReplacesLoadsAndDeletesByHand) {
   EXPECT_EQ(elementsIn(file), 2);
   saveByHand("my pond");
   answerByHand("Yes");
+  written();
   EXPECT_EQ(elementsIn(file), 3);
 
   // Load asks while the scene holds elements; No leaves it, Yes replaces it.
@@ -137,12 +150,64 @@ TEST_F(Scenes, ASaveOnAFullDiskKeepsTheOldFileWholeAndSaysWhy) {
   {
     DiskFullAfter full(64);
     answerByHand("Yes");
+    written();  // while the disk is full
   }
   EXPECT_NE(topDialog().find("Scene not saved: "), std::string::npos) << topDialog();
   EXPECT_EQ(text(file), before);
   // Nothing of the try is left beside it.
   for (const auto& entry : fs::directory_iterator(folder()))
     EXPECT_TRUE(entry.path().extension() == ".json" || entry.path().extension() == ".png") << entry.path();
+}
+
+TEST_F(Scenes, SavesAreWrittenBehindTheFrameTheLastTextLandsAndAFailureIsToldOnceNeverAsSaved) {
+  placeSource(300, 900);
+  openScenes();
+  const std::string file = scenes_fileOf(engine(), "my pond");
+  // The frames of a save by hand (the prompt, the typing, OK) flush nothing to the disk
+  // themselves, however slow it is: the writer's thread does, and "saved" shows once it has.
+  const int syncs = file_syncsOnThisThread();
+  saveByHand("my pond");
+  EXPECT_EQ(file_syncsOnThisThread(), syncs);
+  EXPECT_EQ(toastText(), "saved: my pond");
+  EXPECT_EQ(elementsIn(file), 1);
+  // Two saves of the same file within one frame: the newer text takes the place of the older
+  // and is what the file ends with, told once.
+  placeSource(900, 900);
+  scenes_saveBehind(world(), file, [](World&, bool, const std::string&) { ADD_FAILURE() << "the older save was told"; });
+  placeSource(1000, 700);
+  int told = 0;
+  scenes_saveBehind(world(), file, [&](World&, bool ok, const std::string&) {
+    EXPECT_TRUE(ok);
+    ++told;
+  });
+  EXPECT_EQ(file_syncsOnThisThread(), syncs);
+  written();
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(elementsIn(file), 3);
+  // A full disk: the save by hand never says "saved", the failure shows once, in a message
+  // and one line of the log, and the file stays as it was.
+  placeSource(500, 900);
+  openScenes();
+  saveByHand("my pond");
+  ASSERT_EQ(topDialog(), "Replace scene my pond?");
+  {
+    DiskFullAfter full(64);
+    answerByHand("Yes");
+    written();
+  }
+  int lines = 0;
+  const nlohmann::json d = dump();
+  for (const auto& l : d["log"]) lines += l.get<std::string>().find("not written") != std::string::npos;
+  EXPECT_EQ(lines, 1) << d["log"].dump();
+  EXPECT_EQ(file_syncsOnThisThread(), syncs);
+  EXPECT_NE(toastText(), "saved: my pond");
+  EXPECT_NE(topDialog().find("Scene not saved: "), std::string::npos) << topDialog();
+  EXPECT_EQ(elementsIn(file), 3);
+  // The scene's end waits for the last text: the autosave the restart writes is whole.
+  answerByHand("OK");
+  holdClass("gui_general_bRestart");
+  answerByHand("Yes");
+  EXPECT_EQ(elementsIn(lastSession()), 4);
 }
 
 TEST_F(Scenes, ATypedNameNeverLeavesTheScenesFolder) {
@@ -240,9 +305,11 @@ TEST_F(Scenes, StoppedChangedWorkIsAutosavedEveryMinuteAndUnchangedWorkIsNot) {
   EXPECT_EQ(keeper.autosaves, 0);  // an empty scene, as entered: nothing to keep
   placeSource(300, 900);
   run("frames " + std::to_string(kAutosaveFrames));
+  written();
   EXPECT_EQ(keeper.autosaves, 1);
   EXPECT_EQ(elementsIn(autosave()), 1);
   run("frames " + std::to_string(kAutosaveFrames));
+  written();
   EXPECT_EQ(keeper.autosaves, 1);  // nothing changed since
   // While running the minute does not count.
   placeSource(500, 900);
@@ -252,6 +319,7 @@ TEST_F(Scenes, StoppedChangedWorkIsAutosavedEveryMinuteAndUnchangedWorkIsNot) {
   EXPECT_EQ(keeper.autosave_i, before);
   startStop();
   run("answer no\nframes " + std::to_string(kAutosaveFrames));
+  written();
   EXPECT_EQ(keeper.autosaves, 2);
   EXPECT_EQ(elementsIn(autosave()), 2);
 }
