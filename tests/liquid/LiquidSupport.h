@@ -182,12 +182,6 @@ class BatchRecorder final : public CameraTrackingRenderer {
     return fragment.empty() ? kNone : shaders_++;
   }
   void setShader(ShaderId s) override { shader_ = s; }
-  void setUniform(ShaderId, const std::string&, const float*, int) override {}
-  std::vector<uint8_t> readPixels(int& w, int& h) override {
-    w = h = 0;
-    return {};
-  }
-  bool isNull() const override { return true; }
 
   /// The texts of the overlay that start with `prefix`.
   std::vector<Text> overlayTexts(const std::string& prefix) const {
@@ -196,17 +190,6 @@ class BatchRecorder final : public CameraTrackingRenderer {
       if (t.camera == -1 && t.text.rfind(prefix, 0) == 0) out.push_back(t);
     return out;
   }
-
- protected:
-  void flushBatch(const TexRef&, const std::vector<Vertex>&) override {}
-  void onTargetCreated(TargetId, int, int) override {}
-  void onTargetResized(TargetId, int, int) override {}
-  void onTargetFreed(TargetId) override {}
-  void onClear(const Destination&, Color) override {}
-  bool lineTexture(FontId, std::string_view, TexRef&, int&, int&) override { return false; }
-  void onStaticCreated(BufferId, const Vertex*, int) override {}
-  void onStaticFreed(BufferId) override {}
-  void onStaticDraw(BufferId, const TexRef&, float, float, float) override {}
 
  private:
   void keep(const Shape& s) {

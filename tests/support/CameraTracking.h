@@ -3,19 +3,18 @@
 // view (its port starts at the left edge), 1 for the panel column, -1 outside the cameras
 // (overlay, composite, or before the first camera of a frame).
 
-#include "platform/render/RendererBase.h"
+#include "support/SilentRenderer.h"
 
 namespace tess::test {
 
-class CameraTrackingRenderer : public RendererBase {
+class CameraTrackingRenderer : public SilentRenderer {
  public:
-  using RendererBase::RendererBase;
+  using SilentRenderer::SilentRenderer;
 
   void beginFrame(int w, int h) override {
     camera_ = -1;
     startFrame(w, h);
   }
-  void endFrame() override { finishFrame(); }
   void setCamera(const Rect& view, const Rect& port) override {
     camera_ = port.x == 0 ? 0 : 1;
     RendererBase::setCamera(view, port);

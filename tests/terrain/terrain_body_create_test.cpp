@@ -16,6 +16,7 @@
 #include "platform/render/ImageStore.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RendererBase.h"
+#include "support/SilentRenderer.h"
 #include "terrain/body/TerrainBody.h"
 #include "core/geometry/Path.h"
 #include "core/geometry/Polygon.h"
@@ -26,7 +27,7 @@ namespace {
 
 // A backend that keeps what it is given: the vertices of every live static buffer and every
 // static draw, so tests can read the mesh that was frozen and the pose it was drawn with.
-class RecordingRenderer final : public RendererBase {
+class RecordingRenderer final : public test::SilentRenderer {
  public:
   struct StaticDraw {
     BufferId buffer = kNone;
@@ -35,28 +36,12 @@ class RecordingRenderer final : public RendererBase {
     float x = 0, y = 0, angle = 0;
   };
 
-  RecordingRenderer(ImageStore& images, Fonts& fonts) : RendererBase(images, fonts) {}
-  void beginFrame(int w, int h) override { startFrame(w, h); }
-  void endFrame() override { finishFrame(); }
-  ShaderId createShader(const std::string&, const std::string&) override { return kNone; }
-  void setShader(ShaderId) override {}
-  void setUniform(ShaderId, const std::string&, const float*, int) override {}
-  std::vector<uint8_t> readPixels(int& w, int& h) override {
-    w = h = 0;
-    return {};
-  }
-  bool isNull() const override { return true; }
+  RecordingRenderer(ImageStore& images, Fonts& fonts) : SilentRenderer(images, fonts) {}
 
   std::map<BufferId, std::vector<Vertex>> buffers;
   std::vector<StaticDraw> draws;
 
  protected:
-  void flushBatch(const TexRef&, const std::vector<Vertex>&) override {}
-  void onTargetCreated(TargetId, int, int) override {}
-  void onTargetResized(TargetId, int, int) override {}
-  void onTargetFreed(TargetId) override {}
-  void onClear(const Destination&, Color) override {}
-  bool lineTexture(FontId, std::string_view, TexRef&, int&, int&) override { return false; }
   void onStaticCreated(BufferId b, const Vertex* v, int count) override { buffers[b].assign(v, v + count); }
   void onStaticFreed(BufferId b) override { buffers.erase(b); }
   void onStaticDraw(BufferId b, const TexRef& tex, float x, float y, float angle) override {

@@ -52,25 +52,6 @@ class StripRecorder final : public CameraTrackingRenderer {
     keep("rect", Rect{std::min(x1, x2), std::min(y1, y2), std::fabs(x2 - x1), std::fabs(y2 - y1)});
     RendererBase::drawRect(x1, y1, x2, y2, outline);
   }
-  ShaderId createShader(const std::string&, const std::string&) override { return kNone; }
-  void setShader(ShaderId) override {}
-  void setUniform(ShaderId, const std::string&, const float*, int) override {}
-  std::vector<uint8_t> readPixels(int& w, int& h) override {
-    w = h = 0;
-    return {};
-  }
-  bool isNull() const override { return true; }
-
- protected:
-  void flushBatch(const TexRef&, const std::vector<Vertex>&) override {}
-  void onTargetCreated(TargetId, int, int) override {}
-  void onTargetResized(TargetId, int, int) override {}
-  void onTargetFreed(TargetId) override {}
-  void onClear(const Destination&, Color) override {}
-  bool lineTexture(FontId, std::string_view, TexRef&, int&, int&) override { return false; }
-  void onStaticCreated(BufferId, const Vertex*, int) override {}
-  void onStaticFreed(BufferId) override {}
-  void onStaticDraw(BufferId, const TexRef&, float, float, float) override {}
 
  private:
   void keep(const std::string& what, const Rect& r) {
